@@ -1,0 +1,190 @@
+// The toolkit-neutral display elements and controls that the lesson's procedures read and write.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace velmora {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0;
+    friend constexpr bool operator==(Color a, Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    }
+    friend constexpr bool operator!=(Color a, Color b) { return !(a == b); }
+};
+
+// The usual 16-colour palette; the lesson uses 2, 9, 12, 13 and 14.
+constexpr std::array<Color, 16> kPalette = {{
+    {0, 0, 0},
+    {0, 0, 128},
+    {0, 128, 0},
+    {0, 128, 128},
+    {128, 0, 0},
+    {128, 0, 128},
+    {128, 128, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 255, 255},
+}};
+
+// Palette lookup; an index outside the table gives black rather than reading past it.
+constexpr Color QBColor(int16_t index) {
+    return index >= 0 && index < 16 ? kPalette[static_cast<size_t>(index)] : kPalette[0];
+}
+
+enum class LineStyle : int16_t { Solid = 1, Dot = 3 };
+
+struct LineElement {
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    Color BorderColor;
+    int16_t BorderWidth = 1;
+    LineStyle BorderStyle = LineStyle::Solid;
+    bool Visible = true;
+};
+
+// A font as the design names it; `pixelSize` is its size at 96 dots per inch, so the layout does
+// not depend on the screen's DPI setting.
+struct FontSpec {
+    float points = 9;
+    int pixelSize = 12;
+    bool bold = false;
+    int16_t charset = 128;  // Japanese (Shift-JIS)
+};
+
+struct LabelElement {
+    std::string Caption;
+    float Left = 0, Top = 0;
+    Color ForeColor;
+    Color BackColor;
+    FontSpec Font;
+    bool AutoSize = true;
+    bool Visible = true;
+};
+
+struct CommandButton {
+    std::string Caption;
+    FontSpec Font;
+    bool Enabled = true;
+};
+
+// A check box runs its click handling whenever its value changes, also when code changes it.
+class CheckBox {
+  public:
+    std::string Caption;
+    FontSpec Font;
+    bool Enabled = true;
+
+    int16_t Value() const { return value_; }
+    void SetValue(int16_t v) {
+        if (v == value_) return;
+        value_ = v;
+        if (click_) click_();
+    }
+    // A user's click: toggle, then the handling reads the new value.
+    void Click() { SetValue(value_ == 1 ? 0 : 1); }
+    void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
+
+  private:
+    int16_t value_ = 0;
+    std::function<void()> click_;
+};
+
+struct OptionButton {
+    std::string Caption;
+    bool Enabled = true;
+    bool Value = false;
+};
+
+// A group of option buttons: selecting one deselects the others.
+template <size_t N>
+class OptionGroup {
+  public:
+    OptionButton& operator[](size_t i) { return options_.at(i); }
+    const OptionButton& operator[](size_t i) const { return options_.at(i); }
+    static constexpr size_t size() { return N; }
+
+    // Selection made by code: runs the click handling only when the selection changes.
+    void Select(int16_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= N || options_[index].Value) return;
+        mark(index);
+        if (click_) click_(index);
+    }
+    // A user's click on an enabled option: select it, then run the handling with its index.
+    void Click(int16_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= N || !options_[index].Enabled) return;
+        mark(index);
+        if (click_) click_(index);
+    }
+    int16_t Selected() const {
+        for (size_t i = 0; i < N; ++i)
+            if (options_[i].Value) return static_cast<int16_t>(i);
+        return -1;
+    }
+    void OnClick(std::function<void(int16_t)> handler) { click_ = std::move(handler); }
+
+  private:
+    void mark(int16_t index) {
+        for (size_t i = 0; i < N; ++i) options_[i].Value = (static_cast<int16_t>(i) == index);
+    }
+    std::array<OptionButton, N> options_{};
+    std::function<void(int16_t)> click_;
+};
+
+// The persistent raster layer beneath the elements of a drawing surface.
+class InkSurface {
+  public:
+    virtual ~InkSurface() = default;
+    virtual void Clear(Color background) = 0;
+    // A straight stroke from (x1, y1) to (x2, y2) in surface pixels, `width` pixels wide.
+    virtual void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) = 0;
+};
+
+// The drawing surface: its pen width and the ink layer that it forwards its drawing to.
+class DrawingSurface {
+  public:
+    static constexpr int kWidth = 789, kHeight = 637;  // drawing area, pixels
+
+    Color BackColor{0, 128, 0};
+    int16_t DrawWidth = 1;
+    int16_t ScaleMode = 3;  // 3: pixels
+
+    void Cls() {
+        if (ink_) ink_->Clear(BackColor);
+    }
+    void Line(float x1, float y1, float x2, float y2, Color color) {
+        if (ink_) ink_->Stroke(x1, y1, x2, y2, color, DrawWidth);
+    }
+    void AttachInk(InkSurface* ink) { ink_ = ink; }
+
+  private:
+    InkSurface* ink_ = nullptr;
+};
+
+// An array of like elements with the index range of the design (Label3 has no index 0).
+template <typename T, size_t N, size_t First = 0>
+class ElementArray {
+  public:
+    T& operator[](size_t i) { return items_.at(i - First); }
+    const T& operator[](size_t i) const { return items_.at(i - First); }
+    static constexpr size_t first() { return First; }
+    static constexpr size_t last() { return First + N - 1; }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+  private:
+    std::array<T, N> items_{};
+};
+
+}  // namespace velmora

@@ -1,0 +1,118 @@
+// The lesson's window as a model: every element and control, the shared record, and the handlers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "figure/elements.h"
+
+namespace velmora {
+
+// The window-level variables that every procedure shares.
+struct FormState {
+    int16_t ax = 0, ay = 0;                          // vertex A
+    int16_t bx = 0, by = 0;                          // vertex B
+    int16_t cx = 0, cy = 0;                          // vertex C
+    int16_t deX1 = 0, deY1 = 0, deX2 = 0, deY2 = 0;  // start position of D and E
+    int16_t dragMode = 0;        // 0 nothing, 1 segment DE, 2 the copy of triangle DBF
+    float lastX = 0, lastY = 0;  // last pointer position on gamen
+    int16_t dfShown = 0;
+    int16_t memoMode = 0;
+    int16_t penColor = 0;  // palette index of the memo pen
+    int16_t penDown = 0;
+};
+
+// Mouse button codes of the pointer handlers.
+constexpr int16_t kLeftButton = 1;
+constexpr int16_t kRightButton = 2;
+constexpr int16_t kMiddleButton = 4;
+
+// One element of gamen in drawing order.
+using FigureElement = std::variant<const LineElement*, const LabelElement*>;
+
+class Form1 {
+  public:
+    Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // Window
+    std::string Caption;
+    DrawingSurface gamen;
+
+    // Figure elements on gamen
+    ElementArray<LineElement, 3> Line1;       // sides AB, BC, CA
+    ElementArray<LineElement, 3> Line2;       // hint AD, segment DE, hint EA
+    ElementArray<LineElement, 4> Line3;       // arrowheads on BC (0, 1) and on DE (2, 3)
+    ElementArray<LineElement, 3> Line4;       // hint DB, hint BF, parallel DF
+    ElementArray<LineElement, 4> Line5;       // marks on DF (0, 1) and on CA (2, 3)
+    ElementArray<LineElement, 3> Line6;       // the movable copy of DB, BF, FD
+    ElementArray<LineElement, 12> Line7;      // the two length bows along AB and AC
+    ElementArray<LabelElement, 3> Label2;     // "Ａ", "Ｂ", "Ｃ"
+    ElementArray<LabelElement, 2, 1> Label3;  // "Ｄ", "Ｅ" (indices 1 and 2)
+    LabelElement Label4;                      // "Ｆ"
+    ElementArray<LabelElement, 3> Label5;     // the copy's "Ｄ", "Ｂ", "Ｆ"
+    ElementArray<LabelElement, 6> Label8;     // values of AD, AE, AB, AC, DB, EC
+
+    // Controls around gamen
+    LabelElement Label1;                   // heading
+    ElementArray<LabelElement, 2> Label6;  // "太字", "細字"
+    LineElement Line8;                     // dotted separator
+    CommandButton Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;
+    CheckBox Check1, Check2;
+    OptionGroup<8> Option1;
+
+    FormState state;
+
+    // The toolkit's "end the program" operation; the window supplies it.
+    std::function<void()> End;
+
+    // Start-up, before the window is first shown.
+    void Form_Load();
+
+    // Procedures
+    void InitScreen();
+    void DrawDE();
+    void DrawTriangleADE();
+    void ShowLength1();
+    void ShowLength2();
+    void DrawDF();
+
+    // Click handling
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Check1_Click();
+    void Check2_Click();
+    void Option1_Click(int16_t Index);
+
+    // Pointer handling of gamen; Shift is not used.
+    void gamen_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void gamen_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void gamen_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+
+    // Every element of gamen, in the order in which each is drawn over those before it.
+    const std::vector<FigureElement>& drawingOrder() const { return drawingOrder_; }
+
+  private:
+    void LoadDesign();
+    static void PlaceArrowhead(LineElement& lower, LineElement& upper, double tipX, double tipY);
+    void MoveDE(float dy);
+    void MoveCopy(float dx, float dy);
+    void PlaceCopyLetters();
+    void MemoPress();
+    void MemoStroke(float x, float y);
+    void MemoRelease();
+
+    std::vector<FigureElement> drawingOrder_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,147 @@
+// The length values AD, AE, AB, AC, DB, EC and the two bows along AB and AC.
+#include <cmath>
+
+#include "figure/form1.h"
+#include "figure/number_text.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kPixelsPerTenth = 7;  // 70 pixels make one unit
+constexpr float kWholeShift = 25;      // a whole number on side AB stands this much further right
+
+enum Value : size_t { kAD = 0, kAE = 1, kAB = 2, kAC = 3, kDB = 4, kEC = 5 };
+
+struct Point {
+    float x, y;
+};
+
+// One piece of a bow; a negative coordinate stands for a vertex, given by its index in ABC.
+struct ArcPiece {
+    size_t line;
+    float x1, y1, x2, y2;
+};
+constexpr float kA = -1, kB = -2, kC = -3;
+
+// Along AB from A to B, then along AC from A to C, in the order in which they are set.
+constexpr ArcPiece kArcs[] = {
+    {0, kA, kA, 518, 162},   {8, 518, 162, 365, 246},  {1, 365, 246, 290, 305},
+    {2, 263, 330, 227, 365}, {9, 227, 365, 154, 475},  {3, 154, 475, kB, kB},
+    {4, kA, kA, 648, 177},   {10, 648, 177, 700, 256}, {5, 700, 256, 715, 295},
+    {6, 723, 338, 723, 394}, {11, 723, 394, 700, 500}, {7, 700, 500, kC, kC},
+};
+
+bool isWhole(const std::string& caption) {
+    const double v = TextToNumber(caption);
+    return v == std::floor(v);
+}
+
+// AE measured from E and rounded half up to tenths; AD derived from the AE that is shown.
+void writeAEAndAD(Form1& f) {
+    const LineElement& de = f.Line2[1];
+    const float dx = static_cast<float>(f.state.ax) - de.X2;
+    const float dy = static_cast<float>(f.state.ay) - de.Y2;
+    const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    const double ae = std::floor(d / kPixelsPerTenth + 0.5) / 10;
+    f.Label8[kAE].Caption = NumberToText(ae);
+
+    const double a = TextToNumber(f.Label8[kAE].Caption);
+    double ad = a * 1.5;
+    ad = ad * 10;
+    ad = ad + 0.5;
+    ad = std::floor(ad) / 10;
+    f.Label8[kAD].Caption = NumberToText(ad);
+}
+
+// The rest of a side in exact tenths: (whole - shown) with the shown value read back.
+std::string rest(double wholeTenths, const std::string& shown) {
+    const double n = std::round(TextToNumber(shown) * 10);
+    return NumberToText((wholeTenths - n) / 10);
+}
+
+// Labels on AB stand left of the middle of their piece, labels on AC right of it.
+void placeOnAB(LabelElement& label, int16_t vx, int16_t vy, Point d) {
+    label.Top = (static_cast<float>(vy) + d.y) / 2 - 20;
+    label.Left =
+        (static_cast<float>(vx) + d.x) / 2 - 58 + (isWhole(label.Caption) ? kWholeShift : 0);
+}
+void placeOnAC(LabelElement& label, int16_t vx, int16_t vy, Point e) {
+    label.Top = (static_cast<float>(vy) + e.y) / 2 - 20;
+    label.Left = (static_cast<float>(vx) + e.x) / 2 + 5;
+}
+
+Point pointD(const Form1& f) {
+    return {f.Line2[1].X1, f.Line2[1].Y1};
+}
+Point pointE(const Form1& f) {
+    return {f.Line2[1].X2, f.Line2[1].Y2};
+}
+
+}  // namespace
+
+void Form1::Check1_Click() {
+    if (Check1.Value() == 1) {
+        for (size_t i = kAD; i <= kAC; ++i) Label8[i].Visible = true;
+        for (size_t i = 0; i <= 11; ++i) Line7[i].Visible = true;
+        Label8[kAB].Top = 300;
+        Label8[kAB].Left = 270;
+        Label8[kAC].Top = 300;
+        Label8[kAC].Left = 710;
+
+        const auto vertex = [this](float code) -> Point {
+            if (code == kA) return {static_cast<float>(state.ax), static_cast<float>(state.ay)};
+            if (code == kB) return {static_cast<float>(state.bx), static_cast<float>(state.by)};
+            return {static_cast<float>(state.cx), static_cast<float>(state.cy)};
+        };
+        for (const ArcPiece& a : kArcs) {
+            LineElement& l = Line7[a.line];
+            const Point p1 = a.x1 < 0 ? vertex(a.x1) : Point{a.x1, a.y1};
+            const Point p2 = a.x2 < 0 ? vertex(a.x2) : Point{a.x2, a.y2};
+            l.X1 = p1.x;
+            l.Y1 = p1.y;
+            l.X2 = p2.x;
+            l.Y2 = p2.y;
+        }
+        ShowLength1();
+    } else {
+        // With Check2 checked, AD and AE stay for it.
+        const size_t firstHidden = Check2.Value() == 1 ? kAB : kAD;
+        for (size_t i = firstHidden; i <= kAC; ++i) Label8[i].Visible = false;
+        for (size_t i = 0; i <= 11; ++i) Line7[i].Visible = false;
+    }
+}
+
+void Form1::Check2_Click() {
+    if (Check2.Value() == 1) {
+        Label8[kAD].Visible = true;
+        Label8[kAE].Visible = true;
+        Label8[kDB].Visible = true;
+        Label8[kEC].Visible = true;
+        ShowLength2();
+    } else {
+        if (Check1.Value() == 0) {
+            Label8[kAD].Visible = false;
+            Label8[kAE].Visible = false;
+        }
+        Label8[kDB].Visible = false;
+        Label8[kEC].Visible = false;
+    }
+}
+
+void Form1::ShowLength1() {
+    writeAEAndAD(*this);
+    placeOnAB(Label8[kAD], state.ax, state.ay, pointD(*this));
+    placeOnAC(Label8[kAE], state.ax, state.ay, pointE(*this));
+}
+
+void Form1::ShowLength2() {
+    writeAEAndAD(*this);
+    Label8[kDB].Caption = rest(90, Label8[kAD].Caption);
+    Label8[kEC].Caption = rest(60, Label8[kAE].Caption);
+    placeOnAB(Label8[kAD], state.ax, state.ay, pointD(*this));
+    placeOnAC(Label8[kAE], state.ax, state.ay, pointE(*this));
+    placeOnAB(Label8[kDB], state.bx, state.by, pointD(*this));
+    placeOnAC(Label8[kEC], state.cx, state.cy, pointE(*this));
+}
+
+}  // namespace velmora

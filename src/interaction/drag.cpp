@@ -1,0 +1,139 @@
+// Pointer handling of gamen: dragging DE, making and dragging the copy of triangle DBF, the reset.
+#include "figure/form1.h"
+
+namespace velmora {
+namespace {
+
+constexpr float kGrabBand = 50;   // a press this close to DE's height grabs it
+constexpr float kCopyReach = 50;  // half the side of the copy square
+constexpr int16_t kDragged = 13;  // palette colour of DE while it is dragged
+constexpr int16_t kAtRest = 12;   // palette colour of DE otherwise
+
+bool within(float v, float centre, float reach) {
+    return centre - reach <= v && v < centre + reach;
+}
+
+float half(float a, float b) {
+    return static_cast<float>((static_cast<double>(a) + b) / 2);
+}
+
+}  // namespace
+
+void Form1::gamen_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y) {
+    if (Button == kLeftButton) {
+        if (state.memoMode == 0) {
+            bool grabbedDE = false;
+            if (within(Y, Line2[1].Y1, kGrabBand)) {
+                Line2[1].BorderColor = QBColor(kDragged);
+                state.dragMode = 1;
+                grabbedDE = true;
+            }
+            // The copy square's centre lies inside triangle DBF.
+            const float mx = half(Line4[1].X1, Line4[1].X2);
+            const float my = half(Line4[0].Y1, Line4[0].Y2);
+            if (state.dfShown == 1 && within(X, mx, kCopyReach) && within(Y, my, kCopyReach)) {
+                for (size_t i = 0; i <= 2; ++i) {
+                    Line6[i].Visible = true;
+                    Line6[i].X1 = Line4[i].X1;
+                    Line6[i].Y1 = Line4[i].Y1;
+                    Line6[i].X2 = Line4[i].X2;
+                    Line6[i].Y2 = Line4[i].Y2;
+                    Label5[i].Visible = true;
+                }
+                PlaceCopyLetters();
+                Command4.Enabled = true;
+                if (grabbedDE) Line2[1].BorderColor = QBColor(kAtRest);  // only the copy moves
+                state.dragMode = 2;
+            }
+        } else {
+            MemoPress();
+        }
+    }
+    if (Button == kRightButton) {
+        if (state.dragMode == 1) Line2[1].BorderColor = QBColor(kAtRest);
+        InitScreen();
+    }
+    state.lastX = X;
+    state.lastY = Y;
+}
+
+void Form1::gamen_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
+    if (state.memoMode == 0 && state.dragMode == 0) return;
+    if (state.memoMode == 1) {
+        MemoStroke(X, Y);
+    } else {
+        if (state.dragMode == 1) MoveDE(Y - state.lastY);
+        if (state.dragMode == 2) MoveCopy(X - state.lastX, Y - state.lastY);
+    }
+    state.lastX = X;
+    state.lastY = Y;
+    if (state.dfShown == 1) DrawDF();
+}
+
+void Form1::gamen_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
+    if (state.memoMode == 1) {
+        MemoRelease();
+    } else {
+        if (state.dragMode == 1) {
+            Line2[1].BorderColor = QBColor(kAtRest);
+            state.dragMode = 0;
+        }
+        if (state.dragMode == 2) state.dragMode = 0;
+    }
+}
+
+void Form1::Command4_Click() {
+    for (size_t i = 0; i <= 2; ++i) {
+        Line6[i].Visible = false;
+        Label5[i].Visible = false;
+    }
+    Command4.Enabled = false;
+}
+
+// DE follows the pointer's vertical motion with D on AB and E on AC; its followers come along.
+void Form1::MoveDE(float dy) {
+    const FormState& s = state;
+    LineElement& de = Line2[1];
+    de.Y1 = de.Y1 + dy;
+    de.Y2 = de.Y1;
+    de.X1 = static_cast<float>(de.X1 + static_cast<double>(s.ax - s.bx) * dy / (s.ay - s.by));
+    de.X2 = static_cast<float>(de.X2 + static_cast<double>(s.ax - s.cx) * dy / (s.ay - s.cy));
+
+    Line2[0].X2 = de.X1;
+    Line2[0].Y2 = de.Y1;
+    Line2[2].X1 = de.X2;
+    Line2[2].Y1 = de.Y2;
+
+    PlaceArrowhead(Line3[2], Line3[3], (static_cast<double>(de.X2) + de.X1) / 2, de.Y1);
+
+    // Above A, D and E have changed sides, and so do their letters.
+    const bool aboveA = de.Y1 < s.ay;
+    Label3[1].Left = de.X1 + (aboveA ? 5.0f : -40.0f);
+    Label3[1].Top = de.Y1 - 15;
+    Label3[2].Left = de.X2 + (aboveA ? -40.0f : 5.0f);
+    Label3[2].Top = de.Y2 - 15;
+
+    ShowLength1();
+    ShowLength2();
+}
+
+void Form1::MoveCopy(float dx, float dy) {
+    for (size_t i = 0; i <= 2; ++i) {
+        Line6[i].X1 = Line6[i].X1 + dx;
+        Line6[i].Y1 = Line6[i].Y1 + dy;
+        Line6[i].X2 = Line6[i].X2 + dx;
+        Line6[i].Y2 = Line6[i].Y2 + dy;
+    }
+    PlaceCopyLetters();
+}
+
+void Form1::PlaceCopyLetters() {
+    Label5[0].Left = Line6[0].X1 - 35;
+    Label5[0].Top = Line6[0].Y1 - 15;
+    Label5[1].Left = Line6[1].X1 - 60;
+    Label5[1].Top = Line6[1].Y1 - 15;
+    Label5[2].Left = Line6[1].X2;
+    Label5[2].Top = Line6[1].Y2 + 5;
+}
+
+}  // namespace velmora
