@@ -1,0 +1,74 @@
+// The drawing surface gamen: ink beneath the figure's elements, and the pointer routed to the
+// model.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/ink_image.h"
+#include "figure/form1.h"
+
+namespace velmora {
+
+class GamenView : public QWidget {
+  public:
+    static constexpr int kBorder = 2;  // sunken border around the drawing area
+
+    // `handled` runs after every pointer handler, so the window can bring its controls up to date.
+    GamenView(Form1& form, std::function<void()> handled, QWidget* parent = nullptr);
+
+    // Repaints what the last handler changed: the old and new extents of changed elements, new ink.
+    void syncFromModel();
+
+    // The extent of a label's box: exactly its caption in its font.
+    QSizeF captionSize(const LabelElement& label);
+
+    const InkImage& ink() const { return ink_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    struct Caption {
+        QString text;
+        QSizeF size;
+    };
+    struct FontCache {
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, Caption> captions;
+    };
+    // What was drawn of one element last time, to tell what a handler changed.
+    struct Drawn {
+        bool visible = false;
+        QRectF box;
+        Color color;
+        std::string caption;
+    };
+
+    FontCache& fontFor(const FontSpec& spec);
+    const Caption& caption(const LabelElement& label);
+    Drawn extentOf(const FigureElement& element);
+    void drawBorder(QPainter& p);
+    void drawLine(QPainter& p, const LineElement& line);
+    void drawLabel(QPainter& p, const LabelElement& label);
+    QPointF toSurface(const QPointF& widgetPos) const;
+
+    Form1& form_;
+    std::function<void()> handled_;
+    InkImage ink_;
+    std::unordered_map<int, FontCache> fonts_;
+    std::vector<Drawn> drawn_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+// Memo ink: round caps and joins so a fast stroke has no gaps; the eraser without antialiasing.
+#include "app/ink_image.h"
+
+#include <QPainter>
+
+#include "app/clip.h"
+
+namespace velmora {
+namespace {
+
+const QSize kArea(DrawingSurface::kWidth, DrawingSurface::kHeight);
+
+QColor toQColor(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+InkImage::InkImage(qreal devicePixelRatio) : background_(0, 128, 0) {
+    image_ = QImage(kArea * devicePixelRatio, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(devicePixelRatio);
+    image_.fill(background_);
+}
+
+void InkImage::Clear(Color background) {
+    background_ = toQColor(background);
+    image_.fill(background_);
+    dirty_ = QRectF(QPointF(0, 0), kArea);
+}
+
+void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) {
+    const qreal w = qMax<qreal>(width, 1);
+    QLineF line(x1, y1, x2, y2);
+    // Only what lies within the surface shows; clipping first keeps far-off points harmless.
+    if (!clipToArea(line, QRectF(QPointF(0, 0), kArea).adjusted(-w, -w, w, w))) return;
+
+    const QColor c = toQColor(color);
+    QPainter p(&image_);
+    // An antialiased eraser would leave a fringe of the ink that it blends with.
+    p.setRenderHint(QPainter::Antialiasing, c != background_);
+    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(line);
+
+    const qreal r = w / 2 + 2;
+    dirty_ |= QRectF(line.p1(), line.p2()).normalized().adjusted(-r, -r, r, r);
+}
+
+void InkImage::setDevicePixelRatio(qreal ratio) {
+    if (qFuzzyCompare(ratio, image_.devicePixelRatio())) return;
+    QImage scaled(kArea * ratio, QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(ratio);
+    scaled.fill(background_);
+    QPainter p(&scaled);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), kArea), image_);
+    p.end();
+    image_ = scaled;
+    dirty_ = QRectF(QPointF(0, 0), kArea);
+}
+
+QRectF InkImage::takeDirty() {
+    const QRectF d = dirty_;
+    dirty_ = QRectF();
+    return d;
+}
+
+}  // namespace velmora
