@@ -134,7 +134,8 @@ void GamenView::syncFromModel() {
         was = std::move(now);
     }
     dirty += (ink_.takeDirty() & kArea).toAlignedRect();
-    if (!dirty.isEmpty()) update(dirty.translated(kBorder, kBorder));
+    lastDirty_ = dirty.translated(kBorder, kBorder);
+    if (!lastDirty_.isEmpty()) update(lastDirty_);
 }
 
 void GamenView::paintEvent(QPaintEvent* event) {

@@ -31,6 +31,8 @@ class GamenView : public QWidget {
     QSizeF captionSize(const LabelElement& label);
 
     const InkImage& ink() const { return ink_; }
+    // What the last sync asked to repaint, in widget pixels.
+    const QRegion& lastDirty() const { return lastDirty_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +71,7 @@ class GamenView : public QWidget {
     InkImage ink_;
     std::unordered_map<int, FontCache> fonts_;
     std::vector<Drawn> drawn_;
+    QRegion lastDirty_;
 };
 
 }  // namespace velmora
