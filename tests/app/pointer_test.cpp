@@ -69,7 +69,7 @@ class PointerTest : public QObject {
     // A finger or a whiteboard pen acts as the left button.
     void touchDragsDE() {
         click(*window_, QString::fromUtf8("ＤＥ"));
-        QPointingDevice* screen = QTest::createTouchDevice();
+        QPointingDevice* screen = touchScreen_.get();
         QWidget* gamen = window_->gamen();
         QTest::touchEvent(window_.get(), screen)
             .press(0, gamen->mapTo(window_.get(), onSurface(400, 420)));
@@ -187,6 +187,7 @@ class PointerTest : public QObject {
     };
 
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<QPointingDevice> touchScreen_{QTest::createTouchDevice()};
 };
 
 QTEST_MAIN(PointerTest)
