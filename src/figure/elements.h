@@ -90,8 +90,10 @@ class CheckBox {
         value_ = v;
         if (click_) click_();
     }
-    // A user's click: toggle, then the handling reads the new value.
-    void Click() { SetValue(value_ == 1 ? 0 : 1); }
+    // A user's click on the enabled box: toggle, then the handling reads the new value.
+    void Click() {
+        if (Enabled) SetValue(value_ == 1 ? 0 : 1);
+    }
     void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
 
   private:

@@ -38,7 +38,9 @@ std::string NumberToText(double value) {
     int count = 0;
     for (; p < end && *p != 'e'; ++p)
         if (isDigit(*p)) digits[count++] = *p;
-    const int exponent = std::atoi(p + 1);  // to_chars always writes an exponent here
+    // The exponent follows the 'e'; to_chars writes no terminator after it.
+    int exponent = 0;
+    if (p + 1 < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     while (count > 0 && digits[count - 1] == '0') --count;
     if (count == 0) return "0";  // zero, also negative zero
 
