@@ -1,0 +1,61 @@
+# Installation of the program with its menu entry, icons and software-centre data, and its Debian package.
+include(GNUInstallDirs)
+
+set(VELMORA_APP_ID org.velmora.Velmora)
+set(VELMORA_DEB_REVISION 1 CACHE STRING
+    "Debian revision of the package: 1 for each new program version, raised when only the packaging changes")
+set(velmora_packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(velmora_generated ${PROJECT_BINARY_DIR}/packaging)
+set(velmora_docdir ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+
+# A umask such as 002 must not leak group-writable directories into the package.
+set(velmora_dir_permissions
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${velmora_dir_permissions})
+
+# Debian wants its documents compressed at the highest level and without a time stamp (gzip -9n);
+# they are compressed at configure time, which configure_file re-runs when a source changes.
+find_program(VELMORA_GZIP gzip REQUIRED)
+function(velmora_gzip source target mode)
+    configure_file(${source} ${target} ${mode})
+    execute_process(COMMAND ${VELMORA_GZIP} -9n -c INPUT_FILE ${target} OUTPUT_FILE ${target}.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+velmora_gzip(${velmora_packaging}/velmora.1.in ${velmora_generated}/velmora.1 @ONLY)
+velmora_gzip(${velmora_packaging}/changelog.Debian ${velmora_generated}/changelog.Debian COPYONLY)
+
+install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${velmora_packaging}/${VELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${velmora_packaging}/${VELMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${velmora_packaging}/${VELMORA_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN ITEMS 48 256)
+    install(FILES ${velmora_packaging}/icons/${VELMORA_APP_ID}-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VELMORA_APP_ID}.png)
+endforeach()
+install(FILES ${velmora_generated}/velmora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${velmora_packaging}/copyright ${velmora_generated}/changelog.Debian.gz DESTINATION ${velmora_docdir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Velmora developers")
+set(CPACK_PACKAGE_CONTACT "The Velmora developers <developers@velmora.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching aid for the lesson on similar figures and ratios")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${velmora_dir_permissions})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELMORA_DEB_REVISION})
+# Read here: CPack's own reading of a description file turns an apostrophe into an XML entity.
+file(READ ${velmora_packaging}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the binary loads without linking it, so dpkg-shlibdeps cannot see it: Qt's X11 platform plugin and the
+# Japanese Gothic face of the captions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -198,6 +198,7 @@ void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
 }
 
 void GamenView::mousePressEvent(QMouseEvent* event) {
+    held_ = event->buttons();
     const QPointF at = toSurface(event->position());
     form_.gamen_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                           static_cast<float>(at.x()), static_cast<float>(at.y()));
@@ -212,6 +213,7 @@ void GamenView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GamenView::mouseReleaseEvent(QMouseEvent* event) {
+    held_ = event->buttons();
     const QPointF at = toSurface(event->position());
     form_.gamen_MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()),
                         static_cast<float>(at.x()), static_cast<float>(at.y()));

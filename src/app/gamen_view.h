@@ -31,6 +31,8 @@ class GamenView : public QWidget {
     QSizeF captionSize(const LabelElement& label);
 
     const InkImage& ink() const { return ink_; }
+    // From a press on the surface to the release of its last button, the surface keeps the pointer.
+    bool holdsPointer() const { return held_ != Qt::NoButton; }
     // What the last sync asked to repaint, in widget pixels.
     const QRegion& lastDirty() const { return lastDirty_; }
 
@@ -72,6 +74,7 @@ class GamenView : public QWidget {
     std::unordered_map<int, FontCache> fonts_;
     std::vector<Drawn> drawn_;
     QRegion lastDirty_;
+    Qt::MouseButtons held_ = Qt::NoButton;
 };
 
 }  // namespace velmora

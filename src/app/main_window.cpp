@@ -88,10 +88,8 @@ void MainWindow::buildControls() {
         auto* b = new QPushButton(QString::fromStdString(model.Caption), this);
         b->setFont(toQFont(model.Font));
         b->setGeometry(c.place);
-        connect(b, &QPushButton::clicked, this, [this, click = c.click] {
-            (form_.*click)();
-            handled();
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, click = c.click] { clicked([this, click] { (form_.*click)(); }); });
         commands_[i] = b;
     }
 
@@ -99,10 +97,8 @@ void MainWindow::buildControls() {
         auto* box = new QCheckBox(QString::fromStdString(model.Caption), this);
         box->setFont(toQFont(model.Font));
         box->setGeometry(place);
-        connect(box, &QCheckBox::clicked, this, [this, &model] {
-            model.Click();
-            handled();
-        });
+        connect(box, &QCheckBox::clicked, this,
+                [this, &model] { clicked([&model] { model.Click(); }); });
         return box;
     };
     check1_ = makeCheck(form_.Check1, layout::kCheck1);
@@ -116,8 +112,7 @@ void MainWindow::buildControls() {
         options_[i] = option;
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-        form_.Option1.Click(static_cast<int16_t>(id));
-        handled();
+        clicked([this, id] { form_.Option1.Click(static_cast<int16_t>(id)); });
     });
 }
 
@@ -127,6 +122,11 @@ void MainWindow::setTabOrder() {
                         options_[4],  options_[5],  options_[6],  options_[7],  commands_[5],
                         commands_[7], check1_,      check2_,      commands_[6]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void MainWindow::clicked(const std::function<void()>& handler) {
+    if (!gamen_->holdsPointer()) handler();
+    handled();  // a refused click still puts its control back as the model has it
 }
 
 void MainWindow::handled() {

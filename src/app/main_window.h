@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "figure/form1.h"
 
@@ -27,6 +28,9 @@ class MainWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Runs a control's handler, unless the surface holds the pointer: from a press on gamen to its
+    // release no control is clicked, not even from the keyboard.
+    void clicked(const std::function<void()>& handler);
     // After every handler: the model's states onto the controls, then a repaint of what changed.
     void handled();
     void syncControls();
