@@ -58,6 +58,8 @@ void Form1::InitScreen() {
     Label3[1].Visible = false;
     Label3[2].Visible = false;
 
+    // A reset ends a drag of DE, and DE is red whenever it is not dragged.
+    if (s.dragMode == 1) Line2[1].BorderColor = QBColor(12);
     s.dragMode = 0;
     s.dfShown = 0;
 }

@@ -1,5 +1,6 @@
 // The pointer through Qt's event delivery: dragging by mouse and by touch, memo ink and the eraser.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPointingDevice>
 
 #include "app_test_support.h"
@@ -81,6 +82,24 @@ class PointerTest : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(window_->form().Line2[1].Y1, 462.0f);
         QCOMPARE(window_->form().state.dragMode, int16_t(0));
+    }
+
+    // From a press on gamen to its release no control is clicked, not even from the keyboard.
+    void controlsWaitForTheSurfaceToLetGo() {
+        click(*window_, QString::fromUtf8("ＤＥ"));
+        GamenView* gamen = window_->gamen();
+        QTest::mousePress(gamen, Qt::LeftButton, {}, onSurface(400, 420));
+        QTest::keyClick(control(*window_, QString::fromUtf8("メモ")), Qt::Key_Space);
+        QTest::keyClick(control(*window_, QString::fromUtf8("長さ１")), Qt::Key_Space);
+        QCOMPARE(window_->form().state.memoMode, int16_t(0));
+        QCOMPARE(window_->form().Check1.Value(), int16_t(0));
+        QVERIFY(
+            !qobject_cast<QCheckBox*>(control(*window_, QString::fromUtf8("長さ１")))->isChecked());
+        QTest::mouseRelease(gamen, Qt::LeftButton, {}, onSurface(400, 420));
+        QCOMPARE(window_->form().state.dragMode, int16_t(0));
+        QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 0}));
+        QTest::keyClick(control(*window_, QString::fromUtf8("メモ")), Qt::Key_Space);
+        QCOMPARE(window_->form().state.memoMode, int16_t(1));
     }
 
     void inkLiesBeneathTheValueBoxesAndTheLines() {
