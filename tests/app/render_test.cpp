@@ -101,6 +101,27 @@ class RenderTest : public QObject {
         QVERIFY(near(pixel(img, (f.Line6[1].X1 + f.Line6[1].X2) / 2, 550), kOrange, 20));
     }
 
+    // DE and the copy carried a billion pixels away: the painter clips them and the reset brings
+    // the figure back.
+    void farOffElementsArePaintedAndTheResetBringsThemBack() {
+        for (const char* caption : {"ＤＥ", "長さ１", "長さ２", "ＤＦ", "Hint1", "Hint2"})
+            click(*window_, QString::fromUtf8(caption));
+        Form1& f = window_->form();
+        for (const float far : {1e9f, -1e9f, 3e7f}) {
+            f.gamen_MouseDown(kLeftButton, 0, 400, f.Line2[1].Y1);
+            f.gamen_MouseMove(kLeftButton, 0, far, far);
+            f.gamen_MouseUp(kLeftButton, 0, far, far);
+            window_->gamen()->syncFromModel();
+            const QImage img = shot(*window_);
+            QVERIFY(std::isfinite(f.Line2[1].X1) && std::isfinite(f.Line4[1].X2));
+            QVERIFY(count(img, QRectF(610, 122, 30, 30), kWhite, 30) > 20);  // the letter A stays
+            QVERIFY(!near(pixel(img, 560, 412), kRed, 10));                  // DE has gone
+        }
+        click(*window_, QString::fromUtf8("ＤＥ"));
+        click(*window_, QString::fromUtf8("ＤＥ"));
+        QCOMPARE(pixel(shot(*window_), 560, 412), kRed);
+    }
+
   private:
     std::unique_ptr<MainWindow> window_;
 };

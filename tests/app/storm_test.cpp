@@ -1,0 +1,124 @@
+// A storm of random user input through Qt's own event delivery: clicks on any control, drags,
+// touches, resizing and minimising. The figure stays whole and the controls show the model's
+// states.
+#include <QCheckBox>
+#include <QPointingDevice>
+#include <QRadioButton>
+#include <random>
+
+#include "app_test_support.h"
+#include "figure_invariants.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class StormTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyEventLeavesAWholeFigure_data() {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("seed 7") << 7u;
+        QTest::newRow("seed 20261222") << 20261222u;
+    }
+    void everyEventLeavesAWholeFigure() {
+        QFETCH(uint, seed);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::mt19937 random(seed);
+        const auto pick = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        const QList<QAbstractButton*> controls = window.findChildren<QAbstractButton*>();
+        GamenView* gamen = window.gamen();
+        InvariantChecker invariants;
+        Qt::MouseButton held = Qt::NoButton;
+        QPoint at(400, 420);
+        int dragging = 0, drawing = 0;  // events in a drag or with the memo pen on
+
+        for (int n = 0; n < 3000; ++n) {
+            const int kind = pick(0, 99);
+            QString event;
+            if (kind < 40) {
+                at += QPoint(pick(-12, 12), pick(-12, 12));
+                if (pick(0, 20) == 0) at = QPoint(pick(-3000, 3000), pick(-3000, 3000));
+                QTest::mouseMove(gamen, at);
+                event = "move";
+            } else if (kind < 52 && held == Qt::NoButton) {
+                // Often on DE's band, so that drags happen.
+                at = QPoint(pick(0, 792),
+                            pick(0, 3) == 0 ? int(window.form().Line2[1].Y1) + 2 : pick(0, 640));
+                held = pick(0, 12) == 0 ? Qt::RightButton : Qt::LeftButton;
+                QTest::mousePress(gamen, held, {}, at);
+                event = "press";
+            } else if (kind < 64 && held != Qt::NoButton) {
+                QTest::mouseRelease(gamen, held, {}, at);
+                held = Qt::NoButton;
+                event = "release";
+            } else if (kind < 88) {
+                // Any control, enabled or not; a disabled one does nothing.
+                QAbstractButton* b = controls[pick(0, int(controls.size()) - 1)];
+                if (b->text() == QString::fromUtf8("終了")) continue;
+                QTest::mouseClick(b, Qt::LeftButton);
+                event = "click " + b->text();
+            } else if (kind < 93) {
+                window.resize(pick(200, 1600), pick(150, 1000));
+                event = "resize";
+            } else if (kind < 96) {
+                window.showMinimized();
+                QCoreApplication::processEvents();
+                window.showNormal();
+                event = "minimise";
+            } else if (held == Qt::NoButton) {
+                const QPoint from = gamen->mapTo(&window, QPoint(pick(0, 792), pick(0, 640)));
+                QTest::touchEvent(&window, touchScreen_.get()).press(0, from);
+                QTest::touchEvent(&window, touchScreen_.get())
+                    .move(0, from + QPoint(0, pick(-80, 80)));
+                QTest::touchEvent(&window, touchScreen_.get())
+                    .release(0, from + QPoint(0, pick(-80, 80)));
+                event = "touch";
+            } else {
+                continue;
+            }
+            QCoreApplication::processEvents();
+            const std::string broken = invariants.check(window.form());
+            QVERIFY2(broken.empty(), qPrintable(QString("%1 after %2 %3 (seed %4)")
+                                                    .arg(QString::fromStdString(broken), event)
+                                                    .arg(n)
+                                                    .arg(seed)));
+            QVERIFY2(controlsShowTheModel(window), qPrintable(event));
+            dragging += window.form().state.dragMode != 0 ? 1 : 0;
+            drawing += window.form().state.memoMode;
+        }
+        // The storm reached the states that matter.
+        QVERIFY(dragging > 50);
+        QVERIFY(drawing > 50);
+        window.form().Command1_Click();  // the reset brings the figure back
+        QCOMPARE(window.form().Line2[1].Visible, false);
+    }
+
+  private:
+    static bool controlsShowTheModel(MainWindow& w) {
+        const Form1& f = w.form();
+        auto* check1 = qobject_cast<QCheckBox*>(control(w, QString::fromUtf8("長さ１")));
+        auto* check2 = qobject_cast<QCheckBox*>(control(w, QString::fromUtf8("長さ２")));
+        if (check1->isEnabled() != f.Check1.Enabled ||
+            check1->isChecked() != (f.Check1.Value() == 1))
+            return false;
+        if (check2->isEnabled() != f.Check2.Enabled ||
+            check2->isChecked() != (f.Check2.Value() == 1))
+            return false;
+        const QList<QRadioButton*> pens = w.findChildren<QRadioButton*>();
+        for (QRadioButton* r : pens)
+            if (r->isEnabled() != (f.state.memoMode == 1)) return false;
+        return control(w, QString::fromUtf8("ＤＦ"))->isEnabled() == f.Command3.Enabled &&
+               control(w, QString::fromUtf8("Hint2"))->isEnabled() == f.Command7.Enabled &&
+               control(w, QString::fromUtf8("コピーを消去"))->isEnabled() == f.Command4.Enabled;
+    }
+
+    std::unique_ptr<QPointingDevice> touchScreen_{QTest::createTouchDevice()};
+};
+
+QTEST_MAIN(StormTest)
+#include "storm_test.moc"
