@@ -1,4 +1,6 @@
 // The pointer through Qt's event delivery: dragging by mouse and by touch, memo ink and the eraser.
+#include <clocale>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPointingDevice>
@@ -62,6 +64,14 @@ class PointerTest : public QObject {
 
         QCOMPARE(window_->form().Line2[1].Y1, 312.0f);
         QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 0}));
+        // 100 pixels up, E is 178 pixels from A: AE 2.5, AD 3.8, with a point in any locale.
+        if (qEnvironmentVariable("LC_ALL").startsWith("de_DE"))
+            QCOMPARE(std::localeconv()->decimal_point, ",");  // the comma locale is in force
+        const auto caption = [&](size_t i) { return window_->form().Label8[i].Caption; };
+        QCOMPARE(caption(1), std::string("2.5"));
+        QCOMPARE(caption(0), std::string("3.8"));
+        QCOMPARE(caption(4), std::string("5.2"));
+        QCOMPARE(caption(5), std::string("3.5"));
         const QImage img = shot(*window_);
         QCOMPARE(pixel(img, 560, 312), kRed);
         QCOMPARE(pixel(img, 560, 412), kSurface);
