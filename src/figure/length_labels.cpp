@@ -16,19 +16,35 @@ struct Point {
     float x, y;
 };
 
-// One piece of a bow; a negative coordinate stands for a vertex, given by its index in ABC.
+// An end of a bow piece: a vertex of the triangle, or a fixed point.
+struct ArcPoint {
+    char vertex;  // 'A', 'B', 'C', or 0 for the point (x, y)
+    float x, y;
+};
+constexpr ArcPoint A{'A', 0, 0}, B{'B', 0, 0}, C{'C', 0, 0};
+constexpr ArcPoint at(float x, float y) {
+    return {0, x, y};
+}
+
 struct ArcPiece {
     size_t line;
-    float x1, y1, x2, y2;
+    ArcPoint from, to;
 };
-constexpr float kA = -1, kB = -2, kC = -3;
 
 // Along AB from A to B, then along AC from A to C, in the order in which they are set.
 constexpr ArcPiece kArcs[] = {
-    {0, kA, kA, 518, 162},   {8, 518, 162, 365, 246},  {1, 365, 246, 290, 305},
-    {2, 263, 330, 227, 365}, {9, 227, 365, 154, 475},  {3, 154, 475, kB, kB},
-    {4, kA, kA, 648, 177},   {10, 648, 177, 700, 256}, {5, 700, 256, 715, 295},
-    {6, 723, 338, 723, 394}, {11, 723, 394, 700, 500}, {7, 700, 500, kC, kC},
+    {0, A, at(518, 162)},
+    {8, at(518, 162), at(365, 246)},
+    {1, at(365, 246), at(290, 305)},
+    {2, at(263, 330), at(227, 365)},
+    {9, at(227, 365), at(154, 475)},
+    {3, at(154, 475), B},
+    {4, A, at(648, 177)},
+    {10, at(648, 177), at(700, 256)},
+    {5, at(700, 256), at(715, 295)},
+    {6, at(723, 338), at(723, 394)},
+    {11, at(723, 394), at(700, 500)},
+    {7, at(700, 500), C},
 };
 
 bool isWhole(const std::string& caption) {
@@ -88,19 +104,25 @@ void Form1::Check1_Click() {
         Label8[kAC].Top = 300;
         Label8[kAC].Left = 710;
 
-        const auto vertex = [this](float code) -> Point {
-            if (code == kA) return {static_cast<float>(state.ax), static_cast<float>(state.ay)};
-            if (code == kB) return {static_cast<float>(state.bx), static_cast<float>(state.by)};
-            return {static_cast<float>(state.cx), static_cast<float>(state.cy)};
+        const auto resolve = [this](ArcPoint p) -> Point {
+            switch (p.vertex) {
+                case 'A':
+                    return {static_cast<float>(state.ax), static_cast<float>(state.ay)};
+                case 'B':
+                    return {static_cast<float>(state.bx), static_cast<float>(state.by)};
+                case 'C':
+                    return {static_cast<float>(state.cx), static_cast<float>(state.cy)};
+                default:
+                    return {p.x, p.y};
+            }
         };
         for (const ArcPiece& a : kArcs) {
             LineElement& l = Line7[a.line];
-            const Point p1 = a.x1 < 0 ? vertex(a.x1) : Point{a.x1, a.y1};
-            const Point p2 = a.x2 < 0 ? vertex(a.x2) : Point{a.x2, a.y2};
-            l.X1 = p1.x;
-            l.Y1 = p1.y;
-            l.X2 = p2.x;
-            l.Y2 = p2.y;
+            const Point from = resolve(a.from), to = resolve(a.to);
+            l.X1 = from.x;
+            l.Y1 = from.y;
+            l.X2 = to.x;
+            l.Y2 = to.y;
         }
         ShowLength1();
     } else {

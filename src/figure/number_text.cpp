@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -11,6 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+constexpr double kTenthsLimit = 1e9;  // whole numbers of tenths below this take the short way
+constexpr size_t kTenthsChars = 16;   // "-99999999.9" and more
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -19,9 +22,30 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A whole number of tenths, as every caption holds, written into `out` directly; gives its length,
+// or 0 for any other value. Such a value has at most 10 significant digits here, so the 15-digit
+// rounding gives back that decimal exactly.
+size_t writeTenths(double value, char (&out)[kTenthsChars]) {
+    if (!(std::fabs(value) < kTenthsLimit)) return 0;
+    const double n = std::round(value * 10);
+    if (n / 10 != value) return 0;
+    const auto tenths = static_cast<int64_t>(n);
+    char* p = out;
+    if (tenths < 0) *p++ = '-';  // not for negative zero
+    const uint64_t magnitude = static_cast<uint64_t>(tenths < 0 ? -tenths : tenths);
+    p = std::to_chars(p, out + kTenthsChars, magnitude / 10).ptr;
+    if (magnitude % 10 != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    }
+    return static_cast<size_t>(p - out);
+}
+
 }  // namespace
 
 std::string NumberToText(double value) {
+    char tenths[kTenthsChars];
+    if (const size_t length = writeTenths(value, tenths)) return std::string(tenths, length);
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
     }
