@@ -144,7 +144,11 @@ void GamenView::paintEvent(QPaintEvent* event) {
     drawBorder(p);
     p.translate(kBorder, kBorder);
     p.setClipRect(kArea);
-    p.drawImage(QPointF(0, 0), ink_.image());
+    if (ink_.image().isNull()) {
+        p.fillRect(kArea, ink_.background());
+    } else {
+        p.drawImage(QPointF(0, 0), ink_.image());
+    }
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -16,15 +16,12 @@ QColor toQColor(Color c) {
 
 }  // namespace
 
-InkImage::InkImage(qreal devicePixelRatio) : background_(0, 128, 0) {
-    image_ = QImage(kArea * devicePixelRatio, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(devicePixelRatio);
-    image_.fill(background_);
-}
+InkImage::InkImage(qreal devicePixelRatio) : ratio_(devicePixelRatio), background_(0, 128, 0) {}
 
+// The image is given back: a surface without ink costs no memory (8 MB at a pixel ratio of 2).
 void InkImage::Clear(Color background) {
     background_ = toQColor(background);
-    image_.fill(background_);
+    image_ = QImage();
     dirty_ = QRectF(QPointF(0, 0), kArea);
 }
 
@@ -34,6 +31,11 @@ void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16
     // Only what lies within the surface shows; clipping first keeps far-off points harmless.
     if (!clipToArea(line, QRectF(QPointF(0, 0), kArea).adjusted(-w, -w, w, w))) return;
 
+    if (image_.isNull()) {
+        image_ = QImage(kArea * ratio_, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio_);
+        image_.fill(background_);
+    }
     const QColor c = toQColor(color);
     QPainter p(&image_);
     // An antialiased eraser would leave a fringe of the ink that it blends with.
@@ -46,7 +48,9 @@ void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16
 }
 
 void InkImage::setDevicePixelRatio(qreal ratio) {
-    if (qFuzzyCompare(ratio, image_.devicePixelRatio())) return;
+    if (qFuzzyCompare(ratio, ratio_)) return;
+    ratio_ = ratio;
+    if (image_.isNull()) return;
     QImage scaled(kArea * ratio, QImage::Format_RGB32);
     scaled.setDevicePixelRatio(ratio);
     scaled.fill(background_);

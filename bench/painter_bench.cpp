@@ -1,0 +1,145 @@
+// The painter of gamen on the offscreen platform: a full repaint, the repaint after one DE move,
+// and memo strokes. The device pixel ratio is the screen's: run again with QT_SCALE_FACTOR=2.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QRegion>
+#include <string>
+
+#include "app/fonts.h"
+#include "app/gamen_view.h"
+#include "app/ink_image.h"
+#include "app/main_window.h"
+
+namespace {
+
+using velmora::Form1;
+using velmora::GamenView;
+using velmora::kLeftButton;
+
+constexpr float kDEStartY = 412;
+constexpr float kCopyCentreX = 216, kCopyCentreY = 481;
+constexpr int kDragSteps = 100;
+constexpr float kDragStep = 2;
+constexpr float kDEGrabX = 400;
+
+float zigZag(int64_t i) {
+    const int64_t phase = i % (2 * kDragSteps);
+    const int64_t up = phase < kDragSteps ? phase : 2 * kDragSteps - phase;
+    return kDEStartY - kDragStep * static_cast<float>(up);
+}
+
+// A window with DE, both hints, both length sets, DF, the copy and some ink, DE held by the
+// pointer.
+struct Scene {
+    velmora::MainWindow window;
+    GamenView* gamen = window.gamen();
+    Form1& f = window.form();
+    QImage target;
+    int64_t move = 0;
+
+    Scene() {
+        f.Command6_Click();
+        f.Check1.Click();
+        f.Check2.Click();
+        f.Command8_Click();
+        f.Command3_Click();
+        f.Command7_Click();
+        f.gamen_MouseDown(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
+        f.gamen_MouseUp(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
+        f.Command5_Click();
+        f.gamen_MouseDown(kLeftButton, 0, 60, 60);
+        f.gamen_MouseMove(kLeftButton, 0, 740, 600);
+        f.gamen_MouseUp(kLeftButton, 0, 740, 600);
+        f.Command5_Click();
+        f.gamen_MouseDown(kLeftButton, 0, kDEGrabX, kDEStartY);
+        gamen->syncFromModel();
+
+        const qreal dpr = gamen->devicePixelRatioF();
+        target = QImage(gamen->size() * dpr, QImage::Format_RGB32);
+        target.setDevicePixelRatio(dpr);
+        target.fill(Qt::black);
+    }
+
+    // One handled pointer move of the drag, as the window runs it, without the repaint.
+    void moveDE() {
+        f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++move));
+        gamen->syncFromModel();
+    }
+    void render(const QRegion& region) {
+        gamen->render(&target, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    }
+};
+
+Scene* scene = nullptr;
+
+void FullRepaint(benchmark::State& st) {
+    const QRegion all(scene->gamen->rect());
+    for (auto _ : st) {
+        scene->render(all);
+        benchmark::ClobberMemory();
+    }
+}
+
+void DEMoveRepaint(benchmark::State& st) {
+    double pixels = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        scene->moveDE();
+        const QRegion dirty = scene->gamen->lastDirty();
+        st.ResumeTiming();
+        scene->render(dirty);
+        benchmark::ClobberMemory();
+        for (const QRect& r : dirty) pixels += static_cast<double>(r.width()) * r.height();
+    }
+    st.counters["dirty_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+
+// The handling of one move without its repaint: the model's step and the search for what changed.
+void DEMoveSync(benchmark::State& st) {
+    for (auto _ : st) scene->moveDE();
+}
+
+// Segments of a fast hand, 12 pixels long, wandering over the surface.
+void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
+    velmora::InkImage ink(scene->gamen->devicePixelRatioF());
+    QRandomGenerator random(7);
+    float x = 400, y = 300;
+    for (auto _ : st) {
+        const float nx = qBound(20.0f, x + static_cast<float>(random.bounded(24) - 12), 760.0f);
+        const float ny = qBound(20.0f, y + static_cast<float>(random.bounded(24) - 12), 610.0f);
+        ink.Stroke(x, y, nx, ny, color, width);
+        benchmark::DoNotOptimize(ink.takeDirty());
+        x = nx;
+        y = ny;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QApplication app(argc, argv);
+    QApplication::setFont(velmora::toQFont(velmora::FontSpec{9, 12, false}));
+    Scene s;
+    scene = &s;
+
+    const std::string dpr = "/dpr:" + std::to_string(qRound(s.gamen->devicePixelRatioF()));
+    benchmark::RegisterBenchmark(("FullRepaint" + dpr).c_str(), FullRepaint);
+    benchmark::RegisterBenchmark(("DEMoveRepaint" + dpr).c_str(), DEMoveRepaint);
+    benchmark::RegisterBenchmark(("DEMoveSync" + dpr).c_str(), DEMoveSync);
+    benchmark::RegisterBenchmark(("MemoStrokeEraser20" + dpr).c_str(), MemoStroke,
+                                 velmora::QBColor(2), int16_t{20});
+    benchmark::RegisterBenchmark(("MemoStrokeRed6" + dpr).c_str(), MemoStroke, velmora::QBColor(12),
+                                 int16_t{6});
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene = nullptr;
+    return 0;
+}
