@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "app/clip.h"
 #include "app/fonts.h"
@@ -50,6 +52,62 @@ int16_t shiftCode(Qt::KeyboardModifiers m) {
                                 ((m & Qt::AltModifier) ? 4 : 0));
 }
 
+constexpr qreal kPieceLength = 16;  // a slanted line's extent is kept in pieces this long
+constexpr qreal kSlide = 1.0 / 64;  // how far a repainted line may stand off its base line
+
+// How far a line's pixels reach from its centre line, antialiasing included.
+qreal reach(int16_t width) {
+    return width / 2.0 + 1.5;
+}
+
+// Adds the extent of `line` within the surface, in pieces along it.
+void addStrips(QLineF line, qreal r, std::vector<QRect>& out) {
+    if (!clipToArea(line, kArea.adjusted(-r, -r, r, r))) return;
+    const qreal slant = qMin(qAbs(line.dx()), qAbs(line.dy()));
+    const int n = slant < kPieceLength ? 1 : int(std::ceil(line.length() / kPieceLength));
+    for (int k = 0; k < n; ++k) {
+        const QRectF piece(line.pointAt(qreal(k) / n), line.pointAt(qreal(k + 1) / n));
+        const QRect rect = (piece.normalized().adjusted(-r, -r, r, r) & kArea).toAlignedRect();
+        if (!rect.isEmpty()) out.push_back(rect);
+    }
+}
+
+// A disc as a 16-sided polygon of the same area: at a cap's size it looks the same as an ellipse
+// and fills at a fraction of the cost.
+void drawDisc(QPainter& p, const QPointF& centre, qreal radius) {
+    constexpr int kSides = 16;
+    static const std::array<QPointF, kSides> unit = [] {
+        std::array<QPointF, kSides> corners;
+        const qreal grow = std::sqrt(2 * M_PI / (kSides * std::sin(2 * M_PI / kSides)));
+        for (int k = 0; k < kSides; ++k)
+            corners[k] =
+                QPointF(std::cos(2 * M_PI * k / kSides), std::sin(2 * M_PI * k / kSides)) * grow;
+        return corners;
+    }();
+    std::array<QPointF, kSides> corners;
+    for (int k = 0; k < kSides; ++k) corners[k] = centre + unit[k] * radius;
+    p.drawConvexPolygon(corners.data(), kSides);
+}
+
+// Whether both ends of `line` lie on the line through `base`, to a fraction of a pixel.
+bool slidesAlong(const QLineF& base, const QLineF& line) {
+    const qreal length = base.length();
+    if (!(length > 1) || !std::isfinite(length)) return false;
+    const auto off = [&](const QPointF& q) {
+        const QPointF d = base.p2() - base.p1();
+        return qAbs(d.x() * (q.y() - base.y1()) - d.y() * (q.x() - base.x1())) / length;
+    };
+    return off(line.p1()) <= kSlide && off(line.p2()) <= kSlide;
+}
+
+// The union of rects[from, to), halving so that each merge is of regions of like size.
+QRegion united(const std::vector<QRect>& rects, size_t from, size_t to) {
+    if (to == from) return QRegion();
+    if (to - from == 1) return QRegion(rects[from]);
+    const size_t middle = from + (to - from) / 2;
+    return united(rects, from, middle) | united(rects, middle, to);
+}
+
 // Odd widths sit on pixel centres so that a one-pixel line stays one pixel wide.
 qreal centreOffset(int16_t width) {
     return (width % 2 != 0) ? 0.5 : 0.0;
@@ -89,7 +147,10 @@ const GamenView::Caption& GamenView::caption(const LabelElement& label) {
         if (f.captions.size() >= kMaxCachedCaptions) f.captions.clear();  // far drags make many
         const QString text = QString::fromStdString(label.Caption);
         const QSizeF size(f.metrics.horizontalAdvance(text), f.metrics.height());
-        it = f.captions.emplace(label.Caption, Caption{text, size}).first;
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), f.font);
+        it = f.captions.emplace(label.Caption, Caption{laidOut, size}).first;
     }
     return it->second;
 }
@@ -104,37 +165,71 @@ GamenView::Drawn GamenView::extentOf(const FigureElement& element) {
         const LineElement& l = **line;
         d.visible = l.Visible;
         d.color = l.BorderColor;
-        const qreal r = l.BorderWidth / 2.0 + 1.5;
-        QLineF segment(l.X1, l.Y1, l.X2, l.Y2);
-        if (d.visible && clipToArea(segment, kArea.adjusted(-r, -r, r, r)))
-            d.box = QRectF(segment.p1(), segment.p2()).normalized().adjusted(-r, -r, r, r);
+        d.width = l.BorderWidth;
+        d.place = {l.X1, l.Y1, l.X2, l.Y2};
+        d.base = QLineF(l.X1, l.Y1, l.X2, l.Y2);
+        if (d.visible) addStrips(d.base, reach(l.BorderWidth), d.pieces);
     } else {
         const LabelElement& l = *std::get<const LabelElement*>(element);
         d.visible = l.Visible;
         d.color = l.ForeColor;
         d.caption = l.Caption;
-        if (d.visible)
-            d.box = QRectF(QPointF(l.Left, l.Top), captionSize(l)).adjusted(-1, -1, 1, 1);
+        d.place = {l.Left, l.Top, 0, 0};
+        if (d.visible) {
+            const QRectF box =
+                QRectF(QPointF(l.Left, l.Top), captionSize(l)).adjusted(-1, -1, 1, 1);
+            if (box.intersects(kArea)) d.pieces.push_back((box & kArea).toAlignedRect());
+        }
     }
-    d.box &= kArea;
+    for (const QRect& piece : d.pieces) d.bounds |= piece;
     return d;
 }
 
+void GamenView::changedPixels(const Drawn& was, Drawn& now, std::vector<QRect>& changed) {
+    const QLineF before(was.place[0], was.place[1], was.place[2], was.place[3]);
+    const QLineF after = now.base;
+    const bool sameLine = was.visible && now.visible && !was.pieces.empty() && was.width != 0 &&
+                          was.width == now.width && was.color == now.color &&
+                          slidesAlong(was.base, after);
+    if (!sameLine) {
+        changed.insert(changed.end(), was.pieces.begin(), was.pieces.end());
+        changed.insert(changed.end(), now.pieces.begin(), now.pieces.end());
+        return;
+    }
+    // Only the stretches between the old and the new ends change, caps included.
+    now.base = was.base;
+    const QLineF& base = was.base;
+    const QPointF unit = (base.p2() - base.p1()) / base.length();
+    const auto along = [&](const QPointF& q) { return QPointF::dotProduct(q - base.p1(), unit); };
+    const auto at = [&](qreal t) { return base.p1() + t * unit; };
+    const qreal a0 = qMin(along(before.p1()), along(before.p2()));
+    const qreal a1 = qMax(along(before.p1()), along(before.p2()));
+    const qreal b0 = qMin(along(after.p1()), along(after.p2()));
+    const qreal b1 = qMax(along(after.p1()), along(after.p2()));
+    const qreal r = reach(now.width);
+    if (a1 < b0 || b1 < a0) {  // apart: both wholly
+        addStrips(QLineF(at(a0), at(a1)), r, changed);
+        addStrips(QLineF(at(b0), at(b1)), r, changed);
+        return;
+    }
+    if (a0 != b0) addStrips(QLineF(at(qMin(a0, b0)), at(qMax(a0, b0))), r, changed);
+    if (a1 != b1) addStrips(QLineF(at(qMin(a1, b1)), at(qMax(a1, b1))), r, changed);
+}
+
 void GamenView::syncFromModel() {
-    QRegion dirty;
+    changed_.clear();
     const auto& order = form_.drawingOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         Drawn now = extentOf(order[i]);
         Drawn& was = drawn_[i];
-        if (now.visible == was.visible && now.box == was.box && now.color == was.color &&
+        if (now.visible == was.visible && now.place == was.place && now.color == was.color &&
             now.caption == was.caption)
             continue;
-        dirty += was.box.toAlignedRect();
-        dirty += now.box.toAlignedRect();
+        changedPixels(was, now, changed_);
         was = std::move(now);
     }
-    dirty += (ink_.takeDirty() & kArea).toAlignedRect();
-    lastDirty_ = dirty.translated(kBorder, kBorder);
+    changed_.push_back((ink_.takeDirty() & kArea).toAlignedRect());
+    lastDirty_ = united(changed_, 0, changed_.size()).translated(kBorder, kBorder);
     if (!lastDirty_.isEmpty()) update(lastDirty_);
 }
 
@@ -144,21 +239,24 @@ void GamenView::paintEvent(QPaintEvent* event) {
     drawBorder(p);
     p.translate(kBorder, kBorder);
     p.setClipRect(kArea);
+    const QRegion exposed = event->region().translated(-kBorder, -kBorder) & kArea.toAlignedRect();
+    // The painter is clipped to what is exposed: one fill or one copy of the ink covers it.
     if (ink_.image().isNull()) {
-        p.fillRect(kArea, ink_.background());
+        p.fillRect(exposed.boundingRect(), ink_.background());
     } else {
         p.drawImage(QPointF(0, 0), ink_.image());
     }
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF wanted = QRectF(event->rect()).translated(-kBorder, -kBorder);
+    const QRect wanted = exposed.boundingRect();
     const auto& order = form_.drawingOrder();
     for (size_t i = 0; i < order.size(); ++i) {
-        if (!drawn_[i].visible || !drawn_[i].box.intersects(wanted)) continue;
+        const Drawn& d = drawn_[i];
+        if (!d.visible || !d.bounds.intersects(wanted)) continue;
         if (const auto* line = std::get_if<const LineElement*>(&order[i])) {
-            drawLine(p, **line);
-        } else {
+            drawLine(p, **line, exposed);
+        } else if (exposed.intersects(d.bounds)) {
             drawLabel(p, *std::get<const LabelElement*>(order[i]));
         }
     }
@@ -180,15 +278,63 @@ void GamenView::drawBorder(QPainter& p) {
     p.drawLine(w - 2, 1, w - 2, h - 2);
 }
 
-void GamenView::drawLine(QPainter& p, const LineElement& l) {
-    const qreal r = l.BorderWidth / 2.0 + 1.5;
+// A flat-capped stroke with a disc at each end: the same round caps as Qt's own, but the straight
+// part takes the raster engine's fast path for lines. That path's work grows with the length that
+// it is given, whatever the clip, so only the stretches of the line that reach into exposed
+// rectangles are stroked, each once.
+void GamenView::drawLine(QPainter& p, const LineElement& l, const QRegion& exposed) {
+    const qreal r = reach(l.BorderWidth) + 1;
     QLineF segment(l.X1, l.Y1, l.X2, l.Y2);
     if (!clipToArea(segment, kArea.adjusted(-r, -r, r, r))) return;
+    const QRect extent =
+        QRectF(segment.p1(), segment.p2()).normalized().adjusted(-r, -r, r, r).toAlignedRect();
+    const QPointF d = segment.p2() - segment.p1();
+    const qreal lengthSquared = QPointF::dotProduct(d, d);
+    const auto param = [&](const QPointF& q) {
+        return lengthSquared > 0 ? QPointF::dotProduct(q - segment.p1(), d) / lengthSquared : 0.0;
+    };
+    stretches_.clear();
+    for (const QRect& rect : exposed) {
+        if (!rect.intersects(extent)) continue;
+        QLineF piece = segment;
+        if (!clipToArea(piece, QRectF(rect).adjusted(-r, -r, r, r))) continue;
+        const qreal t0 = param(piece.p1()), t1 = param(piece.p2());
+        stretches_.push_back({qMin(t0, t1), qMax(t0, t1)});
+    }
+    if (stretches_.empty()) return;
+    std::sort(stretches_.begin(), stretches_.end());
+
     const qreal o = centreOffset(l.BorderWidth);
-    segment.translate(o, o);
+    const QColor colour = toQColor(l.BorderColor);
     const Qt::PenStyle style = l.BorderStyle == LineStyle::Dot ? Qt::DotLine : Qt::SolidLine;
-    p.setPen(QPen(toQColor(l.BorderColor), l.BorderWidth, style, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(segment);
+    if (l.BorderWidth <= 1) {
+        // A one-pixel line keeps Qt's round cap, whose flat-capped path spreads it over two
+        // pixels, and is stroked whole: Qt draws a short piece of it a little differently.
+        p.setPen(QPen(colour, l.BorderWidth, style, Qt::RoundCap));
+        p.drawLine(segment.translated(o, o));
+        return;
+    }
+    p.setPen(QPen(colour, l.BorderWidth, style, Qt::FlatCap));
+    const qreal touching = lengthSquared > 0 ? 2 * r / std::sqrt(lengthSquared) : 1;
+    for (size_t i = 0; i < stretches_.size();) {
+        qreal from = stretches_[i].first, to = stretches_[i].second;
+        for (++i; i < stretches_.size() && stretches_[i].first <= to + touching; ++i)
+            to = qMax(to, stretches_[i].second);
+        p.drawLine(QLineF(segment.pointAt(from), segment.pointAt(to)).translated(o, o));
+    }
+    if (l.BorderWidth <= 1 || style != Qt::SolidLine) return;
+
+    // The caps of the line's own ends; where it was cut to the surface there is none to see.
+    const qreal radius = l.BorderWidth / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const QPointF& end : {QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2)}) {
+        const QRectF disc(end - QPointF(radius + 1, radius + 1),
+                          QSizeF(2 * radius + 2, 2 * radius + 2));
+        if (disc.intersects(kArea) && exposed.intersects(disc.toAlignedRect()))
+            drawDisc(p, end + QPointF(o, o), radius);
+    }
+    p.setBrush(Qt::NoBrush);
 }
 
 void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
@@ -198,7 +344,7 @@ void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
     FontCache& f = fontFor(l.Font);
     p.setFont(f.font);
     p.setPen(toQColor(l.ForeColor));
-    p.drawText(QPointF(box.left(), box.top() + f.metrics.ascent()), c.text);
+    p.drawStaticText(box.topLeft(), c.text);
 }
 
 void GamenView::mousePressEvent(QMouseEvent* event) {

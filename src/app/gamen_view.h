@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QRegion>
+#include <QStaticText>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -44,7 +46,7 @@ class GamenView : public QWidget {
 
   private:
     struct Caption {
-        QString text;
+        QStaticText text;  // laid out once, drawn many times
         QSizeF size;
     };
     struct FontCache {
@@ -55,16 +57,26 @@ class GamenView : public QWidget {
     // What was drawn of one element last time, to tell what a handler changed.
     struct Drawn {
         bool visible = false;
-        QRectF box;
         Color color;
+        int16_t width = 0;
         std::string caption;
+        std::array<float, 4> place{};  // a line's ends, or a label's Left and Top
+        // The pixels it covers, as small rectangles along it: a long slanted line dirties a band
+        // along itself, not its whole bounding box.
+        std::vector<QRect> pieces;
+        QRect bounds;
+        // A line whose ends slide along it repaints only where they went: `base` is where all of
+        // it was last repainted, and it stays within a fraction of a pixel of that line.
+        QLineF base;
     };
 
     FontCache& fontFor(const FontSpec& spec);
     const Caption& caption(const LabelElement& label);
     Drawn extentOf(const FigureElement& element);
+    // Adds to `changed` what must be repainted of an element drawn as `was` and now as `now`.
+    static void changedPixels(const Drawn& was, Drawn& now, std::vector<QRect>& changed);
     void drawBorder(QPainter& p);
-    void drawLine(QPainter& p, const LineElement& line);
+    void drawLine(QPainter& p, const LineElement& line, const QRegion& exposed);
     void drawLabel(QPainter& p, const LabelElement& label);
     QPointF toSurface(const QPointF& widgetPos) const;
 
@@ -74,6 +86,8 @@ class GamenView : public QWidget {
     std::unordered_map<int, FontCache> fonts_;
     std::vector<Drawn> drawn_;
     QRegion lastDirty_;
+    std::vector<QRect> changed_;                      // kept to spare an allocation a move
+    std::vector<std::pair<qreal, qreal>> stretches_;  // likewise
     Qt::MouseButtons held_ = Qt::NoButton;
 };
 

@@ -122,6 +122,45 @@ class RenderTest : public QObject {
         QCOMPARE(pixel(shot(*window_), 560, 412), kRed);
     }
 
+    // Repainting only what each move changed leaves the same picture as painting it all afresh.
+    void repaintingWhatChangedMatchesAFullRepaint() {
+        for (const char* caption : {"ＤＥ", "長さ１", "長さ２", "ＤＦ", "Hint1", "Hint2"})
+            click(*window_, QString::fromUtf8(caption));
+        Form1& f = window_->form();
+        GamenView* gamen = window_->gamen();
+        const qreal dpr = gamen->devicePixelRatioF();
+        QImage incremental(gamen->size() * dpr, QImage::Format_RGB32);
+        incremental.setDevicePixelRatio(dpr);
+        gamen->render(&incremental);
+
+        const auto move = [&](auto handler, float x, float y) {
+            (f.*handler)(kLeftButton, 0, x, y);
+            gamen->syncFromModel();
+            // Rectangle by rectangle, so that nothing outside what was asked for is painted.
+            for (const QRect& r : gamen->lastDirty())
+                gamen->render(&incremental, r.topLeft(), QRegion(r));
+        };
+        move(&Form1::gamen_MouseDown, 400, 412);  // DE, up past A and down below BC
+        for (int k = 1; k <= 60; ++k) move(&Form1::gamen_MouseMove, 400, 412 - 7.3f * k);
+        for (int k = 1; k <= 90; ++k) move(&Form1::gamen_MouseMove, 400, 412 - 438 + 6.1f * k);
+        move(&Form1::gamen_MouseUp, 0, 0);
+        const QPointF centre((f.Line4[1].X1 + f.Line4[1].X2) / 2,
+                             (f.Line4[0].Y1 + f.Line4[0].Y2) / 2);
+        move(&Form1::gamen_MouseDown, centre.x(), centre.y());  // the copy, over the figure
+        for (int k = 1; k <= 40; ++k)
+            move(&Form1::gamen_MouseMove, centre.x() + 5 * k, centre.y() - 6 * k);
+        move(&Form1::gamen_MouseUp, 0, 0);
+
+        const QImage full = shot(*window_);
+        QCOMPARE(incremental.size(), full.size());
+        // The drawing area, inside the sunken border.
+        int off = 0;
+        for (int y = int(kBorder * dpr); y < int((kBorder + DrawingSurface::kHeight) * dpr); ++y)
+            for (int x = int(kBorder * dpr); x < int((kBorder + DrawingSurface::kWidth) * dpr); ++x)
+                if (!near(incremental.pixelColor(x, y), full.pixelColor(x, y), 24)) ++off;
+        QCOMPARE(off, 0);
+    }
+
   private:
     std::unique_ptr<MainWindow> window_;
 };
