@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 #include "app/clip.h"
@@ -100,13 +101,51 @@ bool slidesAlong(const QLineF& base, const QLineF& line) {
     return off(line.p1()) <= kSlide && off(line.p2()) <= kSlide;
 }
 
-// The union of rects[from, to), halving so that each merge is of regions of like size.
-QRegion united(const std::vector<QRect>& rects, size_t from, size_t to) {
-    if (to == from) return QRegion();
-    if (to - from == 1) return QRegion(rects[from]);
-    const size_t middle = from + (to - from) / 2;
-    return united(rects, from, middle) | united(rects, middle, to);
-}
+// The surface in tiles of 8 by 8 pixels: the rectangles that one handler changed become a banded
+// region in one pass, where merging them one by one would cost more than painting them.
+class TileMask {
+  public:
+    void add(const QRect& r) {
+        const QRect in = r & QRect(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+        if (in.isEmpty()) return;
+        for (int row = in.top() / kTile; row <= in.bottom() / kTile; ++row)
+            for (int col = in.left() / kTile; col <= in.right() / kTile; ++col) rows_[row].set(col);
+    }
+
+    QRegion region() const {
+        std::vector<QRect> rects;
+        size_t band = 0;  // where the previous row's runs begin in rects
+        for (int row = 0; row < kRows; ++row) {
+            if (rows_[row].none()) continue;
+            if (row > 0 && rows_[row] == rows_[row - 1]) {  // the band above grows a row
+                for (size_t i = band; i < rects.size(); ++i)
+                    rects[i].setBottom(rects[i].bottom() + kTile);
+                continue;
+            }
+            band = rects.size();
+            for (int col = 0; col < kCols;) {
+                if (!rows_[row].test(col)) {
+                    ++col;
+                    continue;
+                }
+                const int first = col;
+                while (col < kCols && rows_[row].test(col)) ++col;
+                rects.emplace_back(first * kTile, row * kTile, (col - first) * kTile, kTile);
+            }
+        }
+        const QRect area(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+        for (QRect& r : rects) r &= area;
+        QRegion region;
+        region.setRects(rects.data(), int(rects.size()));
+        return region;
+    }
+
+  private:
+    static constexpr int kTile = 8;
+    static constexpr int kCols = (DrawingSurface::kWidth + kTile - 1) / kTile;
+    static constexpr int kRows = (DrawingSurface::kHeight + kTile - 1) / kTile;
+    std::array<std::bitset<kCols>, kRows> rows_{};
+};
 
 // Odd widths sit on pixel centres so that a one-pixel line stays one pixel wide.
 qreal centreOffset(int16_t width) {
@@ -229,7 +268,9 @@ void GamenView::syncFromModel() {
         was = std::move(now);
     }
     changed_.push_back((ink_.takeDirty() & kArea).toAlignedRect());
-    lastDirty_ = united(changed_, 0, changed_.size()).translated(kBorder, kBorder);
+    TileMask tiles;
+    for (const QRect& r : changed_) tiles.add(r);
+    lastDirty_ = tiles.region().translated(kBorder, kBorder);
     if (!lastDirty_.isEmpty()) update(lastDirty_);
 }
 
