@@ -33,6 +33,12 @@ inline QPoint onSurface(double x, double y) {
     return QPoint(int(x) + kBorder, int(y) + kBorder);
 }
 
+// A fresh window as a user first sees it.
+inline bool shown(MainWindow& w) {
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 inline QImage shot(MainWindow& w) {
     return w.gamen()->grab().toImage();
 }

@@ -24,9 +24,8 @@ class RenderTest : public QObject {
 
   private slots:
     void init() {
-        window_.reset(new MainWindow);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_ = std::make_unique<MainWindow>();
+        QVERIFY(shown(*window_));
     }
     void cleanup() { window_.reset(); }
 

@@ -24,8 +24,7 @@ class StormTest : public QObject {
     void everyEventLeavesAWholeFigure() {
         QFETCH(uint, seed);
         MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shown(window));
         std::mt19937 random(seed);
         const auto pick = [&](int lo, int hi) {
             return std::uniform_int_distribution<int>(lo, hi)(random);
