@@ -1,9 +1,24 @@
 // Velmora: a teaching aid for similar figures and ratios.
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+
+namespace {
+
+// One size is enough: the window manager scales the one it is given, and desktops take larger ones
+// from the menu entry's icon theme. Named as PNG rather than guessed, it goes straight to Qt's own
+// decoder; guessing loaded and asked every image plugin first.
+QIcon windowIcon() {
+    QImageReader reader(QStringLiteral(":/icons/org.velmora.Velmora-48.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
@@ -11,11 +26,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
-    QApplication::setFont(velmora::toQFont(velmora::FontSpec{9, 12, false}));
-    QIcon icon;
-    for (const char* size : {"48", "256"})
-        icon.addFile(QStringLiteral(":/icons/org.velmora.Velmora-%1.png").arg(QLatin1String(size)));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(windowIcon());
+    QApplication::setFont(velmora::toQFont(velmora::kApplicationFont));
 
     velmora::MainWindow window;
     window.show();

@@ -1,0 +1,130 @@
+// Checks that the program's fonts resolve to the same face as Qt makes of the design's whole list
+// of families: for every font the window uses, family, pixel size, weight and style must agree,
+// and the face must hold every character of the captions in that font, so that no fallback face
+// is looked up. Prints one line "font_check same ..." with the faces and the families asked for,
+// and exits 0, or names what differs and exits 1. Runs on the platform Qt is given, like the
+// program.
+#include <QApplication>
+#include <QFontInfo>
+#include <QRawFont>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/fonts.h"
+#include "figure/form1.h"
+
+namespace {
+
+using velmora::FontSpec;
+using Key = std::pair<int, bool>;  // pixel size, bold
+
+struct Use {
+    FontSpec spec;
+    std::set<std::string> captions;
+};
+
+// Every font of the window with the captions shown in it; the option buttons use the
+// application's font.
+std::map<Key, Use> fontsInUse(const velmora::Form1& f) {
+    std::map<Key, Use> uses;
+    const auto add = [&uses](const FontSpec& spec, const std::string& caption) {
+        Use& use = uses[{spec.pixelSize, spec.bold}];
+        use.spec = spec;
+        use.captions.insert(caption);
+    };
+    const FontSpec application = velmora::kApplicationFont;
+    for (const velmora::FigureElement& e : f.drawingOrder()) {
+        if (const auto* label = std::get_if<const velmora::LabelElement*>(&e))
+            add((*label)->Font, (*label)->Caption);
+    }
+    add(f.Label1.Font, f.Label1.Caption);
+    for (const auto& label : f.Label6) add(label.Font, label.Caption);
+    for (const velmora::CommandButton* b : {&f.Command1, &f.Command2, &f.Command3, &f.Command4,
+                                            &f.Command5, &f.Command6, &f.Command7, &f.Command8})
+        add(b->Font, b->Caption);
+    add(f.Check1.Font, f.Check1.Caption);
+    add(f.Check2.Font, f.Check2.Caption);
+    for (size_t i = 0; i < f.Option1.size(); ++i) add(application, f.Option1[i].Caption);
+    // The values' captions change with every drag; these are all the characters they can hold.
+    add(f.Label8[0].Font, "-0123456789.");
+    return uses;
+}
+
+struct Resolved {
+    QString family;
+    int pixelSize;
+    int weight;
+    QFont::Style style;
+
+    bool operator==(const Resolved& o) const {
+        return family == o.family && pixelSize == o.pixelSize && weight == o.weight &&
+               style == o.style;
+    }
+    std::string text() const {
+        return QStringLiteral("%1 %2 px weight %3%4")
+            .arg(family)
+            .arg(pixelSize)
+            .arg(weight)
+            .arg(style == QFont::StyleNormal ? QString() : QStringLiteral(" slanted"))
+            .toStdString();
+    }
+};
+
+Resolved resolve(const QFont& font) {
+    const QFontInfo info(font);
+    return {info.family(), info.pixelSize(), info.weight(), info.style()};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    velmora::Form1 form;
+    form.End = [] {};
+    form.Form_Load();
+    const std::map<Key, Use> uses = fontsInUse(form);
+    const FontSpec application = velmora::kApplicationFont;
+
+    // Each with its own application font, as each program sets it before the window.
+    std::map<Key, Resolved> before, after;
+    QApplication::setFont(velmora::designFont(velmora::designFamilies(), application));
+    for (const auto& [key, use] : uses)
+        before.emplace(key, resolve(velmora::designFont(velmora::designFamilies(), use.spec)));
+    QApplication::setFont(velmora::toQFont(application));
+    for (const auto& [key, use] : uses) after.emplace(key, resolve(velmora::toQFont(use.spec)));
+
+    int differences = 0;
+    std::set<QString> families;
+    std::string sizes;
+    for (const auto& [key, use] : uses) {
+        const Resolved& was = before.at(key);
+        const Resolved& now = after.at(key);
+        if (!(was == now)) {
+            std::fprintf(stderr, "font_check: %d px%s resolved to %s, the design list to %s\n",
+                         key.first, key.second ? " bold" : "", now.text().c_str(),
+                         was.text().c_str());
+            ++differences;
+        }
+        const QRawFont face = QRawFont::fromFont(velmora::toQFont(use.spec));
+        for (const std::string& caption : use.captions) {
+            for (const QChar c : QString::fromStdString(caption)) {
+                if (face.supportsCharacter(c)) continue;
+                std::fprintf(stderr, "font_check: %s lacks U+%04X of \"%s\"\n", now.text().c_str(),
+                             c.unicode(), caption.c_str());
+                ++differences;
+            }
+        }
+        families.insert(now.family);
+        sizes +=
+            (sizes.empty() ? "" : ", ") + std::to_string(key.first) + (key.second ? " bold" : "");
+    }
+    if (differences > 0) return 1;
+    QStringList names(families.begin(), families.end());
+    std::printf("font_check same: %s at %s px, asked for as %s\n",
+                names.join(QStringLiteral(", ")).toUtf8().constData(), sizes.c_str(),
+                velmora::installedDesignFamilies().join(QStringLiteral(", ")).toUtf8().constData());
+    return 0;
+}
