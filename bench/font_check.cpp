@@ -22,7 +22,7 @@ using velmora::FontSpec;
 using Key = std::pair<int, bool>;  // pixel size, bold
 
 struct Use {
-    FontSpec spec;
+    FontSpec wanted;
     std::set<std::string> captions;
 };
 
@@ -30,9 +30,9 @@ struct Use {
 // application's font.
 std::map<Key, Use> fontsInUse(const velmora::Form1& f) {
     std::map<Key, Use> uses;
-    const auto add = [&uses](const FontSpec& spec, const std::string& caption) {
-        Use& use = uses[{spec.pixelSize, spec.bold}];
-        use.spec = spec;
+    const auto add = [&uses](const FontSpec& wanted, const std::string& caption) {
+        Use& use = uses[{wanted.pixelSize, wanted.bold}];
+        use.wanted = wanted;
         use.captions.insert(caption);
     };
     const FontSpec application = velmora::kApplicationFont;
@@ -92,9 +92,9 @@ int main(int argc, char* argv[]) {
     std::map<Key, Resolved> before, after;
     QApplication::setFont(velmora::designFont(velmora::designFamilies(), application));
     for (const auto& [key, use] : uses)
-        before.emplace(key, resolve(velmora::designFont(velmora::designFamilies(), use.spec)));
+        before.emplace(key, resolve(velmora::designFont(velmora::designFamilies(), use.wanted)));
     QApplication::setFont(velmora::toQFont(application));
-    for (const auto& [key, use] : uses) after.emplace(key, resolve(velmora::toQFont(use.spec)));
+    for (const auto& [key, use] : uses) after.emplace(key, resolve(velmora::toQFont(use.wanted)));
 
     int differences = 0;
     std::set<QString> families;
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
                          was.text().c_str());
             ++differences;
         }
-        const QRawFont face = QRawFont::fromFont(velmora::toQFont(use.spec));
+        const QRawFont face = QRawFont::fromFont(velmora::toQFont(use.wanted));
         for (const std::string& caption : use.captions) {
             for (const QChar c : QString::fromStdString(caption)) {
                 if (face.supportsCharacter(c)) continue;

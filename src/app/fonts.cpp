@@ -14,12 +14,12 @@ QStringList designFamilies() {
             QStringLiteral("sans-serif")};
 }
 
-QFont designFont(const QStringList& families, const FontSpec& spec) {
+QFont designFont(const QStringList& families, const FontSpec& wanted) {
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
     return font;
 }
 
@@ -35,9 +35,9 @@ QStringList installedDesignFamilies() {
     return design;
 }
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& wanted) {
     static const QStringList families = installedDesignFamilies();
-    return designFont(families, spec);
+    return designFont(families, wanted);
 }
 
 }  // namespace velmora

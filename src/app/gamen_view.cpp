@@ -169,11 +169,11 @@ QPointF GamenView::toSurface(const QPointF& widgetPos) const {
     return widgetPos - QPointF(kBorder, kBorder);
 }
 
-GamenView::FontCache& GamenView::fontFor(const FontSpec& spec) {
-    const int key = spec.pixelSize * 2 + (spec.bold ? 1 : 0);
+GamenView::FontCache& GamenView::fontFor(const FontSpec& wanted) {
+    const int key = wanted.pixelSize * 2 + (wanted.bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        const QFont font = toQFont(spec);
+        const QFont font = toQFont(wanted);
         it = fonts_.emplace(key, FontCache{font, QFontMetricsF(font), {}}).first;
     }
     return it->second;

@@ -70,7 +70,7 @@ class GamenView : public QWidget {
         QLineF base;
     };
 
-    FontCache& fontFor(const FontSpec& spec);
+    FontCache& fontFor(const FontSpec& wanted);
     const Caption& caption(const LabelElement& label);
     Drawn extentOf(const FigureElement& element);
     // Adds to `changed` what must be repainted of an element drawn as `was` and now as `now`.
