@@ -5,44 +5,23 @@
 
 #include "figure/form1.h"
 #include "figure/number_text.h"
+#include "scene.h"
 
 namespace {
 
 using velmora::Form1;
 using velmora::kLeftButton;
 
-constexpr float kDEStartY = 412;
-constexpr float kCopyCentreX = 216, kCopyCentreY = 481;  // inside triangle DBF with DE at rest
-constexpr int kDragSteps = 100;                          // moves in one direction of the zig-zag
-constexpr float kDragStep = 2;                           // pixels per move
-
-// DE with both hints, both length sets, DF and a copy of triangle DBF on the surface.
-void showEverything(Form1& f) {
-    f.Form_Load();
-    f.Command6_Click();
-    f.Check1.Click();
-    f.Check2.Click();
-    f.Command8_Click();
-    f.Command3_Click();
-    f.Command7_Click();
-    f.gamen_MouseDown(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
-    f.gamen_MouseUp(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
-}
-
-// The pointer goes up and back down, so DE stays over the figure however long the run is.
-float zigZag(int64_t i) {
-    const int64_t phase = i % (2 * kDragSteps);
-    const int64_t up = phase < kDragSteps ? phase : 2 * kDragSteps - phase;
-    return kDEStartY - kDragStep * static_cast<float>(up);
-}
+using namespace velmora::bench;
 
 void DEStep(benchmark::State& st) {
     Form1 f;
+    f.Form_Load();
     showEverything(f);
-    f.gamen_MouseDown(kLeftButton, 0, 400, kDEStartY);
+    f.gamen_MouseDown(kLeftButton, 0, kDEGrabX, kDEStartY);
     int64_t i = 0;
     for (auto _ : st) {
-        f.gamen_MouseMove(kLeftButton, 0, 400, zigZag(++i));
+        f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++i));
         benchmark::DoNotOptimize(f.Line2[1].Y1);
     }
     if (f.state.dragMode != 1) st.SkipWithError("DE was not dragged");
@@ -51,6 +30,7 @@ BENCHMARK(DEStep);
 
 void ShowLength2(benchmark::State& st) {
     Form1 f;
+    f.Form_Load();
     showEverything(f);
     for (auto _ : st) {
         f.ShowLength2();

@@ -12,6 +12,7 @@
 #include "app/gamen_view.h"
 #include "app/ink_image.h"
 #include "app/main_window.h"
+#include "scene.h"
 
 namespace {
 
@@ -19,17 +20,7 @@ using velmora::Form1;
 using velmora::GamenView;
 using velmora::kLeftButton;
 
-constexpr float kDEStartY = 412;
-constexpr float kCopyCentreX = 216, kCopyCentreY = 481;
-constexpr int kDragSteps = 100;
-constexpr float kDragStep = 2;
-constexpr float kDEGrabX = 400;
-
-float zigZag(int64_t i) {
-    const int64_t phase = i % (2 * kDragSteps);
-    const int64_t up = phase < kDragSteps ? phase : 2 * kDragSteps - phase;
-    return kDEStartY - kDragStep * static_cast<float>(up);
-}
+using namespace velmora::bench;
 
 // A window with DE, both hints, both length sets, DF, the copy and some ink, DE held by the
 // pointer.
@@ -41,14 +32,7 @@ struct Scene {
     int64_t move = 0;
 
     Scene() {
-        f.Command6_Click();
-        f.Check1.Click();
-        f.Check2.Click();
-        f.Command8_Click();
-        f.Command3_Click();
-        f.Command7_Click();
-        f.gamen_MouseDown(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
-        f.gamen_MouseUp(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
+        showEverything(f);
         f.Command5_Click();
         f.gamen_MouseDown(kLeftButton, 0, 60, 60);
         f.gamen_MouseMove(kLeftButton, 0, 740, 600);
