@@ -112,19 +112,7 @@ TEST_F(DirtiedScreen, LeavesCheck2CheckedButDisabled) {
 
 TEST_F(DirtiedScreen, DisablesTheFigureControlsAndThePenChoices) {
     f.InitScreen();
-    EXPECT_FALSE(f.Check1.Enabled);
-    EXPECT_FALSE(f.Check2.Enabled);
-    EXPECT_FALSE(f.Command8.Enabled);
-    EXPECT_FALSE(f.Command3.Enabled);
-    EXPECT_FALSE(f.Command7.Enabled);
-    EXPECT_FALSE(f.Command4.Enabled);
-    EXPECT_TRUE(f.Command1.Enabled);
-    EXPECT_TRUE(f.Command2.Enabled);
-    EXPECT_TRUE(f.Command5.Enabled);
-    EXPECT_TRUE(f.Command6.Enabled);
-    for (size_t i = 0; i < f.Option1.size(); ++i) {
-        EXPECT_FALSE(f.Option1[i].Enabled) << "Option1(" << i << ")";
-    }
+    test::ExpectInitialControls(f);
 }
 
 TEST_F(DirtiedScreen, ClearsTheInkOnceWithTheSurfaceColour) {
@@ -149,12 +137,7 @@ TEST_F(DirtiedScreen, ZerosTheModesAndKeepsTheStartAndPointerFields) {
     EXPECT_EQ(s.penDown, 0);
     EXPECT_EQ(s.dragMode, 0);
     EXPECT_EQ(s.dfShown, 0);
-    EXPECT_EQ(s.ax, 600);
-    EXPECT_EQ(s.ay, 137);
-    EXPECT_EQ(s.bx, 124);
-    EXPECT_EQ(s.by, 550);
-    EXPECT_EQ(s.cx, 676);
-    EXPECT_EQ(s.cy, 550);
+    test::ExpectTheTriangle(s);
     EXPECT_EQ(s.deX1, 283);
     EXPECT_EQ(s.deY1, 412);
     EXPECT_EQ(s.deX2, 651);

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "figure/form1.h"
 
 namespace velmora::test {
@@ -187,6 +189,33 @@ inline bool IsSideOrVertexLetter(const Form1& f, const FigureElement& e) {
         if (e == FigureElement(&f.Line1[i]) || e == FigureElement(&f.Label2[i])) return true;
     }
     return false;
+}
+
+// The fixed triangle in the record, as start-up and every reset set it.
+inline void ExpectTheTriangle(const FormState& s) {
+    EXPECT_EQ(s.ax, 600);
+    EXPECT_EQ(s.ay, 137);
+    EXPECT_EQ(s.bx, 124);
+    EXPECT_EQ(s.by, 550);
+    EXPECT_EQ(s.cx, 676);
+    EXPECT_EQ(s.cy, 550);
+}
+
+// The controls as the initial screen leaves them: only the buttons that need no DE enabled, the
+// pen choices disabled.
+inline void ExpectInitialControls(const Form1& f) {
+    EXPECT_TRUE(f.Command1.Enabled);
+    EXPECT_TRUE(f.Command2.Enabled);
+    EXPECT_TRUE(f.Command5.Enabled);
+    EXPECT_TRUE(f.Command6.Enabled);
+    EXPECT_FALSE(f.Command3.Enabled);
+    EXPECT_FALSE(f.Command4.Enabled);
+    EXPECT_FALSE(f.Command7.Enabled);
+    EXPECT_FALSE(f.Command8.Enabled);
+    EXPECT_FALSE(f.Check1.Enabled);
+    EXPECT_FALSE(f.Check2.Enabled);
+    for (size_t i = 0; i < f.Option1.size(); ++i)
+        EXPECT_FALSE(f.Option1[i].Enabled) << "Option1(" << i << ")";
 }
 
 }  // namespace velmora::test

@@ -45,32 +45,16 @@ TEST(StartUpSelection, SelectingOptionZeroRunsNoClickHandling) {
 }
 
 TEST_F(StartUp, OnlyTheNonFigureButtonsAreEnabled) {
-    EXPECT_TRUE(f.Command1.Enabled);
-    EXPECT_TRUE(f.Command2.Enabled);
-    EXPECT_TRUE(f.Command5.Enabled);
-    EXPECT_TRUE(f.Command6.Enabled);
-    EXPECT_FALSE(f.Command3.Enabled);
-    EXPECT_FALSE(f.Command4.Enabled);
-    EXPECT_FALSE(f.Command7.Enabled);
-    EXPECT_FALSE(f.Command8.Enabled);
-    EXPECT_FALSE(f.Check1.Enabled);
-    EXPECT_FALSE(f.Check2.Enabled);
+    test::ExpectInitialControls(f);
     EXPECT_EQ(f.Check1.Value(), 0);
     EXPECT_EQ(f.Check2.Value(), 0);
-    for (size_t i = 0; i < f.Option1.size(); ++i) {
-        EXPECT_FALSE(f.Option1[i].Enabled) << "Option1(" << i << ")";
+    for (size_t i = 0; i < f.Option1.size(); ++i)
         EXPECT_EQ(f.Option1[i].Value, i == 0) << "Option1(" << i << ")";
-    }
 }
 
 TEST_F(StartUp, RecordHoldsTheVerticesAndZerosElsewhere) {
     const FormState& s = f.state;
-    EXPECT_EQ(s.ax, 600);
-    EXPECT_EQ(s.ay, 137);
-    EXPECT_EQ(s.bx, 124);
-    EXPECT_EQ(s.by, 550);
-    EXPECT_EQ(s.cx, 676);
-    EXPECT_EQ(s.cy, 550);
+    test::ExpectTheTriangle(s);
     EXPECT_EQ(s.deX1, 0);
     EXPECT_EQ(s.deY1, 0);
     EXPECT_EQ(s.deX2, 0);
