@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/fonts.h"
+#include "figure/design.h"
 #include "figure/form1.h"
 
 namespace {
@@ -35,19 +36,10 @@ std::map<Key, Use> fontsInUse(const velmora::Form1& f) {
         use.wanted = wanted;
         use.captions.insert(caption);
     };
-    const FontSpec application = velmora::kApplicationFont;
-    for (const velmora::FigureElement& e : f.drawingOrder()) {
-        if (const auto* label = std::get_if<const velmora::LabelElement*>(&e))
-            add((*label)->Font, (*label)->Caption);
-    }
-    add(f.Label1.Font, f.Label1.Caption);
-    for (const auto& label : f.Label6) add(label.Font, label.Caption);
-    for (const velmora::CommandButton* b : {&f.Command1, &f.Command2, &f.Command3, &f.Command4,
-                                            &f.Command5, &f.Command6, &f.Command7, &f.Command8})
-        add(b->Font, b->Caption);
-    add(f.Check1.Font, f.Check1.Caption);
-    add(f.Check2.Font, f.Check2.Caption);
-    for (size_t i = 0; i < f.Option1.size(); ++i) add(application, f.Option1[i].Caption);
+    for (const velmora::ElementDesign& e : velmora::design::kElements)
+        if (e.kind == velmora::ElementKind::Label) add(f.label(e.id).Font, f.label(e.id).Caption);
+    for (const velmora::ControlDesign& c : velmora::design::kControls)
+        if (c.kind != velmora::ControlKind::Surface) add(c.font, c.caption);
     // The values' captions change with every drag; these are all the characters they can hold.
     add(f.Label8[0].Font, "-0123456789.");
     return uses;
@@ -86,7 +78,7 @@ int main(int argc, char* argv[]) {
     form.End = [] {};
     form.Form_Load();
     const std::map<Key, Use> uses = fontsInUse(form);
-    const FontSpec application = velmora::kApplicationFont;
+    const FontSpec application = velmora::design::kDefaultFont;
 
     // Each with its own application font, as each program sets it before the window.
     std::map<Key, Resolved> before, after;

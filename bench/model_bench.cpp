@@ -34,7 +34,7 @@ void ShowLength2(benchmark::State& st) {
     showEverything(f);
     for (auto _ : st) {
         f.ShowLength2();
-        benchmark::DoNotOptimize(f.Label8[4].Caption.data());
+        benchmark::DoNotOptimize(f.Label8[4].Caption.get().data());
     }
 }
 BENCHMARK(ShowLength2);

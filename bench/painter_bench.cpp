@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
-    QApplication::setFont(velmora::toQFont(velmora::FontSpec{9, 12, false}));
+    QApplication::setFont(velmora::toQFont(velmora::design::kDefaultFont));
     Scene s;
     scene = &s;
 

@@ -8,9 +8,6 @@
 
 namespace velmora {
 
-// The window's default font, for the controls that the design leaves to it.
-constexpr FontSpec kApplicationFont{9, 12, false};
-
 // A font at the design's size in pixels, in the first installed face of the design's list.
 QFont toQFont(const FontSpec& wanted);
 

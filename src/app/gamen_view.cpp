@@ -11,16 +11,13 @@
 
 #include "app/clip.h"
 #include "app/fonts.h"
+#include "app/qt_design.h"
 
 namespace velmora {
 namespace {
 
-const QRectF kArea(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+const QRectF kArea(QPointF(0, 0), toQSize(design::kSurface));
 constexpr size_t kMaxCachedCaptions = 1024;
-
-QColor toQColor(Color c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 int16_t buttonCode(Qt::MouseButton b) {
     switch (b) {
@@ -106,7 +103,7 @@ bool slidesAlong(const QLineF& base, const QLineF& line) {
 class TileMask {
   public:
     void add(const QRect& r) {
-        const QRect in = r & QRect(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+        const QRect in = r & QRect(0, 0, design::kSurface.width, design::kSurface.height);
         if (in.isEmpty()) return;
         for (int row = in.top() / kTile; row <= in.bottom() / kTile; ++row)
             for (int col = in.left() / kTile; col <= in.right() / kTile; ++col) rows_[row].set(col);
@@ -133,7 +130,7 @@ class TileMask {
                 rects.emplace_back(first * kTile, row * kTile, (col - first) * kTile, kTile);
             }
         }
-        const QRect area(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+        const QRect area(0, 0, design::kSurface.width, design::kSurface.height);
         for (QRect& r : rects) r &= area;
         QRegion region;
         region.setRects(rects.data(), int(rects.size()));
@@ -142,8 +139,8 @@ class TileMask {
 
   private:
     static constexpr int kTile = 8;
-    static constexpr int kCols = (DrawingSurface::kWidth + kTile - 1) / kTile;
-    static constexpr int kRows = (DrawingSurface::kHeight + kTile - 1) / kTile;
+    static constexpr int kCols = (design::kSurface.width + kTile - 1) / kTile;
+    static constexpr int kRows = (design::kSurface.height + kTile - 1) / kTile;
     std::array<std::bitset<kCols>, kRows> rows_{};
 };
 
@@ -154,15 +151,20 @@ qreal centreOffset(int16_t width) {
 
 }  // namespace
 
-GamenView::GamenView(Form1& form, std::function<void()> handled, QWidget* parent)
-    : QWidget(parent), form_(form), handled_(std::move(handled)), ink_(devicePixelRatioF()) {
-    setFixedSize(DrawingSurface::kWidth + 2 * kBorder, DrawingSurface::kHeight + 2 * kBorder);
+GamenView::GamenView(Controller& controller, std::function<void()> handled, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      form_(controller.form()),
+      handled_(std::move(handled)),
+      ink_(devicePixelRatioF()) {
+    setFixedSize(toQRect(design::control(Control::gamen).place).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // moves with no button held reach the model too
     setFocusPolicy(Qt::StrongFocus);
     form_.gamen.AttachInk(&ink_);
-    drawn_.resize(form_.drawingOrder().size());
-    syncFromModel();
+    form_.TakeChanges(changes_);  // everything is painted first anyway
+    for (size_t i = 0; i < kElementCount; ++i) drawn_[i] = extentOf(static_cast<ElementId>(i));
+    update();
 }
 
 QPointF GamenView::toSurface(const QPointF& widgetPos) const {
@@ -198,21 +200,18 @@ QSizeF GamenView::captionSize(const LabelElement& label) {
     return caption(label).size;
 }
 
-GamenView::Drawn GamenView::extentOf(const FigureElement& element) {
+GamenView::Drawn GamenView::extentOf(ElementId id) {
     Drawn d;
-    if (const auto* line = std::get_if<const LineElement*>(&element)) {
-        const LineElement& l = **line;
+    if (design::element(id).kind == ElementKind::Line) {
+        const LineElement& l = form_.line(id);
         d.visible = l.Visible;
-        d.color = l.BorderColor;
         d.width = l.BorderWidth;
         d.place = {l.X1, l.Y1, l.X2, l.Y2};
         d.base = QLineF(l.X1, l.Y1, l.X2, l.Y2);
         if (d.visible) addStrips(d.base, reach(l.BorderWidth), d.pieces);
     } else {
-        const LabelElement& l = *std::get<const LabelElement*>(element);
+        const LabelElement& l = form_.label(id);
         d.visible = l.Visible;
-        d.color = l.ForeColor;
-        d.caption = l.Caption;
         d.place = {l.Left, l.Top, 0, 0};
         if (d.visible) {
             const QRectF box =
@@ -224,11 +223,11 @@ GamenView::Drawn GamenView::extentOf(const FigureElement& element) {
     return d;
 }
 
-void GamenView::changedPixels(const Drawn& was, Drawn& now, std::vector<QRect>& changed) {
+void GamenView::changedPixels(const Drawn& was, Drawn& now, uint8_t what,
+                              std::vector<QRect>& changed) {
     const QLineF before(was.place[0], was.place[1], was.place[2], was.place[3]);
     const QLineF after = now.base;
-    const bool sameLine = was.visible && now.visible && !was.pieces.empty() && was.width != 0 &&
-                          was.width == now.width && was.color == now.color &&
+    const bool sameLine = what == kGeometry && was.visible && now.visible && !was.pieces.empty() &&
                           slidesAlong(was.base, after);
     if (!sameLine) {
         changed.insert(changed.end(), was.pieces.begin(), was.pieces.end());
@@ -257,14 +256,11 @@ void GamenView::changedPixels(const Drawn& was, Drawn& now, std::vector<QRect>& 
 
 void GamenView::syncFromModel() {
     changed_.clear();
-    const auto& order = form_.drawingOrder();
-    for (size_t i = 0; i < order.size(); ++i) {
-        Drawn now = extentOf(order[i]);
-        Drawn& was = drawn_[i];
-        if (now.visible == was.visible && now.place == was.place && now.color == was.color &&
-            now.caption == was.caption)
-            continue;
-        changedPixels(was, now, changed_);
+    form_.TakeChanges(changes_);
+    for (const ElementChange& c : changes_) {
+        Drawn& was = drawn_[static_cast<size_t>(c.id)];
+        Drawn now = extentOf(c.id);
+        changedPixels(was, now, c.what, changed_);
         was = std::move(now);
     }
     changed_.push_back((ink_.takeDirty() & kArea).toAlignedRect());
@@ -291,30 +287,30 @@ void GamenView::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect wanted = exposed.boundingRect();
-    const auto& order = form_.drawingOrder();
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Drawn& d = drawn_[i];
+    for (const ElementDesign& e : design::kElements) {
+        const Drawn& d = drawn_[static_cast<size_t>(e.id)];
         if (!d.visible || !d.bounds.intersects(wanted)) continue;
-        if (const auto* line = std::get_if<const LineElement*>(&order[i])) {
-            drawLine(p, **line, exposed);
+        if (e.kind == ElementKind::Line) {
+            drawLine(p, form_.line(e.id), exposed);
         } else if (exposed.intersects(d.bounds)) {
-            drawLabel(p, *std::get<const LabelElement*>(order[i]));
+            drawLabel(p, form_.label(e.id));
         }
     }
 }
 
 void GamenView::drawBorder(QPainter& p) {
     const int w = width(), h = height();
-    p.setPen(QColor(128, 128, 128));
+    const auto& shade = design::kBorderShades;
+    p.setPen(toQColor(shade[0]));
     p.drawLine(0, 0, w - 2, 0);
     p.drawLine(0, 0, 0, h - 2);
-    p.setPen(QColor(64, 64, 64));
+    p.setPen(toQColor(shade[1]));
     p.drawLine(1, 1, w - 3, 1);
     p.drawLine(1, 1, 1, h - 3);
-    p.setPen(QColor(255, 255, 255));
+    p.setPen(toQColor(shade[2]));
     p.drawLine(0, h - 1, w - 1, h - 1);
     p.drawLine(w - 1, 0, w - 1, h - 1);
-    p.setPen(QColor(212, 208, 200));
+    p.setPen(toQColor(shade[3]));
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
 }
@@ -363,7 +359,7 @@ void GamenView::drawLine(QPainter& p, const LineElement& l, const QRegion& expos
             to = qMax(to, stretches_[i].second);
         p.drawLine(QLineF(segment.pointAt(from), segment.pointAt(to)).translated(o, o));
     }
-    if (l.BorderWidth <= 1 || style != Qt::SolidLine) return;
+    if (style != Qt::SolidLine) return;
 
     // The caps of the line's own ends; where it was cut to the surface there is none to see.
     const qreal radius = l.BorderWidth / 2.0;
@@ -389,25 +385,23 @@ void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
 }
 
 void GamenView::mousePressEvent(QMouseEvent* event) {
-    held_ = event->buttons();
     const QPointF at = toSurface(event->position());
-    form_.gamen_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
-                          static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+                            static_cast<float>(at.x()), static_cast<float>(at.y()));
     handled_();
 }
 
 void GamenView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    form_.gamen_MouseMove(buttonsCode(event->buttons()), shiftCode(event->modifiers()),
-                          static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerMove(buttonsCode(event->buttons()), shiftCode(event->modifiers()),
+                            static_cast<float>(at.x()), static_cast<float>(at.y()));
     handled_();
 }
 
 void GamenView::mouseReleaseEvent(QMouseEvent* event) {
-    held_ = event->buttons();
     const QPointF at = toSurface(event->position());
-    form_.gamen_MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()),
-                        static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerUp(buttonCode(event->button()), shiftCode(event->modifiers()),
+                          static_cast<float>(at.x()), static_cast<float>(at.y()));
     handled_();
 }
 

@@ -16,25 +16,25 @@
 
 #include "app/ink_image.h"
 #include "figure/form1.h"
+#include "interaction/controller.h"
 
 namespace velmora {
 
 class GamenView : public QWidget {
   public:
-    static constexpr int kBorder = 2;  // sunken border around the drawing area
+    static constexpr int kBorder = design::kSurfaceBorder;  // sunken, around the drawing area
 
     // `handled` runs after every pointer handler, so the window can bring its controls up to date.
-    GamenView(Form1& form, std::function<void()> handled, QWidget* parent = nullptr);
+    GamenView(Controller& controller, std::function<void()> handled, QWidget* parent = nullptr);
 
-    // Repaints what the last handler changed: the old and new extents of changed elements, new ink.
+    // Repaints what the model reports as changed: the old and new extents of those elements, and
+    // new ink.
     void syncFromModel();
 
     // The extent of a label's box: exactly its caption in its font.
     QSizeF captionSize(const LabelElement& label);
 
     const InkImage& ink() const { return ink_; }
-    // From a press on the surface to the release of its last button, the surface keeps the pointer.
-    bool holdsPointer() const { return held_ != Qt::NoButton; }
     // What the last sync asked to repaint, in widget pixels.
     const QRegion& lastDirty() const { return lastDirty_; }
 
@@ -54,12 +54,10 @@ class GamenView : public QWidget {
         QFontMetricsF metrics;
         std::unordered_map<std::string, Caption> captions;
     };
-    // What was drawn of one element last time, to tell what a handler changed.
+    // Where one element was last painted.
     struct Drawn {
         bool visible = false;
-        Color color;
         int16_t width = 0;
-        std::string caption;
         std::array<float, 4> place{};  // a line's ends, or a label's Left and Top
         // The pixels it covers, as small rectangles along it: a long slanted line dirties a band
         // along itself, not its whole bounding box.
@@ -72,23 +70,26 @@ class GamenView : public QWidget {
 
     FontCache& fontFor(const FontSpec& wanted);
     const Caption& caption(const LabelElement& label);
-    Drawn extentOf(const FigureElement& element);
-    // Adds to `changed` what must be repainted of an element drawn as `was` and now as `now`.
-    static void changedPixels(const Drawn& was, Drawn& now, std::vector<QRect>& changed);
+    Drawn extentOf(ElementId id);
+    // Adds to `changed` what must be repainted of an element drawn as `was` and now as `now`,
+    // when `what` of it changed.
+    static void changedPixels(const Drawn& was, Drawn& now, uint8_t what,
+                              std::vector<QRect>& changed);
     void drawBorder(QPainter& p);
     void drawLine(QPainter& p, const LineElement& line, const QRegion& exposed);
     void drawLabel(QPainter& p, const LabelElement& label);
     QPointF toSurface(const QPointF& widgetPos) const;
 
+    Controller& controller_;
     Form1& form_;
     std::function<void()> handled_;
     InkImage ink_;
     std::unordered_map<int, FontCache> fonts_;
-    std::vector<Drawn> drawn_;
+    std::array<Drawn, kElementCount> drawn_;
+    ChangeList changes_;
     QRegion lastDirty_;
     std::vector<QRect> changed_;                      // kept to spare an allocation a move
     std::vector<std::pair<qreal, qreal>> stretches_;  // likewise
-    Qt::MouseButtons held_ = Qt::NoButton;
 };
 
 }  // namespace velmora

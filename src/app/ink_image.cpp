@@ -4,19 +4,17 @@
 #include <QPainter>
 
 #include "app/clip.h"
+#include "app/qt_design.h"
 
 namespace velmora {
 namespace {
 
-const QSize kArea(DrawingSurface::kWidth, DrawingSurface::kHeight);
-
-QColor toQColor(Color c) {
-    return QColor(c.r, c.g, c.b);
-}
+const QSize kArea = toQSize(design::kSurface);
 
 }  // namespace
 
-InkImage::InkImage(qreal devicePixelRatio) : ratio_(devicePixelRatio), background_(0, 128, 0) {}
+InkImage::InkImage(qreal devicePixelRatio)
+    : ratio_(devicePixelRatio), background_(toQColor(design::kSurfaceColor)) {}
 
 // The image is given back: a surface without ink costs no memory (8 MB at a pixel ratio of 2).
 void InkImage::Clear(Color background) {

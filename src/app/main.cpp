@@ -6,6 +6,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "figure/design.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     QApplication::setWindowIcon(windowIcon());
-    QApplication::setFont(velmora::toQFont(velmora::kApplicationFont));
+    QApplication::setFont(velmora::toQFont(velmora::design::kDefaultFont));
 
     velmora::MainWindow window;
     window.show();

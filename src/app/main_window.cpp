@@ -1,4 +1,4 @@
-// The window's controls at their design positions; each click runs one handler of the model.
+// The window's controls at their design places; each click goes to the controller.
 #include "app/main_window.h"
 
 #include <QButtonGroup>
@@ -8,49 +8,26 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/fonts.h"
 #include "app/gamen_view.h"
-#include "app/layout.h"
+#include "app/qt_design.h"
 
 namespace velmora {
 namespace {
 
-const QColor kWindowColor(192, 255, 192);
-
-struct CommandPlace {
-    CommandButton Form1::*button;
-    void (Form1::*click)();
-    QRect place;
-};
-
-// Command1 to Command8, in the order of their numbers.
-const CommandPlace kCommands[8] = {
-    {&Form1::Command1, &Form1::Command1_Click, layout::kCommand1},
-    {&Form1::Command2, &Form1::Command2_Click, layout::kCommand2},
-    {&Form1::Command3, &Form1::Command3_Click, layout::kCommand3},
-    {&Form1::Command4, &Form1::Command4_Click, layout::kCommand4},
-    {&Form1::Command5, &Form1::Command5_Click, layout::kCommand5},
-    {&Form1::Command6, &Form1::Command6_Click, layout::kCommand6},
-    {&Form1::Command7, &Form1::Command7_Click, layout::kCommand7},
-    {&Form1::Command8, &Form1::Command8_Click, layout::kCommand8},
-};
-
-QColor toQColor(Color c) {
-    return QColor(c.r, c.g, c.b);
-}
-
 // An auto-sized label with an opaque box.
-QLabel* makeLabel(const LabelElement& model, QPoint at, QWidget* parent) {
-    auto* label = new QLabel(QString::fromStdString(model.Caption), parent);
-    label->setFont(toQFont(model.Font));
+QLabel* makeLabel(const ControlDesign& d, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(d.caption), parent);
+    label->setFont(toQFont(d.font));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, toQColor(model.BackColor));
-    pal.setColor(QPalette::WindowText, toQColor(model.ForeColor));
+    pal.setColor(QPalette::Window, toQColor(d.back));
+    pal.setColor(QPalette::WindowText, toQColor(d.fore));
     label->setPalette(pal);
     label->setAutoFillBackground(true);
     label->setContentsMargins(0, 0, 0, 0);
-    label->move(at);
+    label->move(d.place.left, d.place.top);
     label->adjustSize();
     return label;
 }
@@ -63,10 +40,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     setWindowTitle(QString::fromStdString(form_.Caption));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColor);
+    pal.setColor(QPalette::Window, toQColor(design::kWindowColor));
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(layout::kClientArea);
+    resize(toQSize(design::kClientArea));
 
     buildControls();
     setTabOrder();
@@ -74,59 +51,56 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void MainWindow::buildControls() {
-    label1_ = makeLabel(form_.Label1, layout::kLabel1.topLeft(), this);
-    label6_[0] = makeLabel(form_.Label6[0], layout::kLabel6Bold, this);
-    label6_[1] = makeLabel(form_.Label6[1], layout::kLabel6Thin, this);
-
-    gamen_ = new GamenView(
-        form_, [this] { handled(); }, this);
-    gamen_->move(layout::kGamen.topLeft());
-
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        const CommandPlace& c = kCommands[i];
-        const CommandButton& model = form_.*c.button;
-        auto* b = new QPushButton(QString::fromStdString(model.Caption), this);
-        b->setFont(toQFont(model.Font));
-        b->setGeometry(c.place);
-        connect(b, &QPushButton::clicked, this,
-                [this, click = c.click] { clicked([this, click] { (form_.*click)(); }); });
-        commands_[i] = b;
-    }
-
-    const auto makeCheck = [this](CheckBox& model, const QRect& place) {
-        auto* box = new QCheckBox(QString::fromStdString(model.Caption), this);
-        box->setFont(toQFont(model.Font));
-        box->setGeometry(place);
-        connect(box, &QCheckBox::clicked, this,
-                [this, &model] { clicked([&model] { model.Click(); }); });
-        return box;
-    };
-    check1_ = makeCheck(form_.Check1, layout::kCheck1);
-    check2_ = makeCheck(form_.Check2, layout::kCheck2);
-
     auto* group = new QButtonGroup(this);
-    for (size_t i = 0; i < options_.size(); ++i) {
-        auto* option = new QRadioButton(QString::fromStdString(form_.Option1[i].Caption), this);
-        option->setGeometry(layout::kOption1[i]);
-        group->addButton(option, static_cast<int>(i));
-        options_[i] = option;
+    for (const ControlDesign& d : design::kControls) {
+        QWidget* widget = nullptr;
+        QAbstractButton* button = nullptr;
+        switch (d.kind) {
+            case ControlKind::Label:
+                widget = makeLabel(d, this);
+                break;
+            case ControlKind::Surface:
+                gamen_ = new GamenView(
+                    controller_, [this] { handled(); }, this);
+                gamen_->move(d.place.left, d.place.top);
+                widget = gamen_;
+                break;
+            case ControlKind::Button:
+                button = new QPushButton(QString::fromUtf8(d.caption), this);
+                break;
+            case ControlKind::CheckBox:
+                button = new QCheckBox(QString::fromUtf8(d.caption), this);
+                break;
+            case ControlKind::Option:
+                button = new QRadioButton(QString::fromUtf8(d.caption), this);
+                // One group, each under its index: selecting one deselects the others.
+                group->addButton(button,
+                                 static_cast<int>(d.id) - static_cast<int>(Control::Option1_0));
+                break;
+        }
+        if (button) {
+            button->setFont(toQFont(d.font));
+            button->setGeometry(toQRect(d.place));
+            connect(button, &QAbstractButton::clicked, this, [this, id = d.id] {
+                controller_.Click(id);
+                handled();  // a refused click still puts its control back as the model has it
+            });
+            widget = button;
+        }
+        widgets_[static_cast<size_t>(d.id)] = widget;
     }
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-        clicked([this, id] { form_.Option1.Click(static_cast<int16_t>(id)); });
-    });
 }
 
 void MainWindow::setTabOrder() {
-    QWidget* order[] = {gamen_,       commands_[0], commands_[1], commands_[2], commands_[3],
-                        commands_[4], options_[0],  options_[1],  options_[2],  options_[3],
-                        options_[4],  options_[5],  options_[6],  options_[7],  commands_[5],
-                        commands_[7], check1_,      check2_,      commands_[6]};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
-void MainWindow::clicked(const std::function<void()>& handler) {
-    if (!gamen_->holdsPointer()) handler();
-    handled();  // a refused click still puts its control back as the model has it
+    std::array<const ControlDesign*, kControlCount> order{};
+    size_t n = 0;
+    for (const ControlDesign& d : design::kControls)
+        if (d.tab >= 0) order[n++] = &d;
+    std::sort(order.begin(), order.begin() + n,
+              [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
+    for (size_t i = 0; i + 1 < n; ++i)
+        QWidget::setTabOrder(widgets_[static_cast<size_t>(order[i]->id)],
+                             widgets_[static_cast<size_t>(order[i + 1]->id)]);
 }
 
 void MainWindow::handled() {
@@ -135,15 +109,13 @@ void MainWindow::handled() {
 }
 
 void MainWindow::syncControls() {
-    for (size_t i = 0; i < commands_.size(); ++i)
-        commands_[i]->setEnabled((form_.*kCommands[i].button).Enabled);
-    check1_->setEnabled(form_.Check1.Enabled);
-    check1_->setChecked(form_.Check1.Value() == 1);
-    check2_->setEnabled(form_.Check2.Enabled);
-    check2_->setChecked(form_.Check2.Value() == 1);
-    for (size_t i = 0; i < options_.size(); ++i) {
-        options_[i]->setEnabled(form_.Option1[i].Enabled);
-        if (form_.Option1[i].Value) options_[i]->setChecked(true);
+    for (const ControlDesign& d : design::kControls) {
+        if (d.kind == ControlKind::Label || d.kind == ControlKind::Surface) continue;
+        auto* button = static_cast<QAbstractButton*>(widgets_[static_cast<size_t>(d.id)]);
+        const ControlState state = controller_.State(d.id);
+        button->setEnabled(state.enabled);
+        // An option is only ever selected: the group deselects the others.
+        if (d.kind == ControlKind::CheckBox || state.checked) button->setChecked(state.checked);
     }
 }
 

@@ -1,17 +1,14 @@
-// The window Form1: builds the controls around gamen and routes every user event into the model.
+// The window Form1: the controls around gamen at their design places, every user event passed to
+// the controller, and the model's states put back on the controls.
 #pragma once
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 #include "figure/form1.h"
+#include "interaction/controller.h"
 
 class QAbstractButton;
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 namespace velmora {
 
@@ -22,15 +19,13 @@ class MainWindow : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
 
     Form1& form() { return form_; }
+    Controller& controller() { return controller_; }
     GamenView* gamen() const { return gamen_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // Runs a control's handler, unless the surface holds the pointer: from a press on gamen to its
-    // release no control is clicked, not even from the keyboard.
-    void clicked(const std::function<void()>& handler);
     // After every handler: the model's states onto the controls, then a repaint of what changed.
     void handled();
     void syncControls();
@@ -38,13 +33,9 @@ class MainWindow : public QWidget {
     void setTabOrder();
 
     Form1 form_;
+    Controller controller_{form_};
     GamenView* gamen_ = nullptr;
-    QLabel* label1_ = nullptr;
-    std::array<QLabel*, 2> label6_{};
-    std::array<QPushButton*, 8> commands_{};  // Command1 to Command8
-    QCheckBox* check1_ = nullptr;
-    QCheckBox* check2_ = nullptr;
-    std::array<QRadioButton*, 8> options_{};
+    std::array<QWidget*, kControlCount> widgets_{};  // by Control
 };
 
 }  // namespace velmora

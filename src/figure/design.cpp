@@ -1,124 +1,125 @@
-// The window's design: every element's colour, width, font and design caption, and the drawing
-// order.
+// The window's design put onto the model: every element's colour, width, font and caption, and
+// every control's caption and font, from the design data.
 #include "figure/form1.h"
 
 namespace velmora {
 namespace {
 
-constexpr Color kWhite{255, 255, 255};
-constexpr Color kRed{255, 0, 0};
-constexpr Color kYellow{255, 255, 0};
-constexpr Color kBlue{0, 0, 255};
-constexpr Color kGreen{0, 255, 0};
-constexpr Color kOrange{255, 128, 0};
-constexpr Color kSurfaceGreen{0, 128, 0};
-constexpr Color kWindowGreen{192, 255, 192};
-constexpr Color kNavy{0, 0, 128};
-constexpr Color kWindowText{0, 0, 0};
-
-constexpr FontSpec kLetterFont{21.75f, 29, true};  // 21.75 pt, not 22
-constexpr FontSpec kValueFont{24, 32, true};
-constexpr FontSpec kF24B{24, 32, true};
-constexpr FontSpec kF12B{12, 16, true};
-constexpr FontSpec kF12{12, 16, false};
-constexpr FontSpec kDefaultFont{9, 12, false};
-
-template <typename Lines>
-void style(Lines& lines, Color color, int16_t width) {
-    for (LineElement& l : lines) {
-        l.BorderColor = color;
-        l.BorderWidth = width;
-    }
+template <typename Table>
+constexpr bool inIdOrder(const Table& table) {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (static_cast<size_t>(table[i].id) != i) return false;
+    return true;
 }
+static_assert(inIdOrder(design::kControls), "the controls' table is indexed by Control");
+static_assert(inIdOrder(design::kElements), "the catalogue is indexed by ElementId");
 
-void style(LabelElement& label, const char* caption, Color fore, FontSpec font,
-           Color back = kSurfaceGreen) {
-    label.Caption = caption;
-    label.ForeColor = fore;
-    label.BackColor = back;
-    label.Font = font;
+void style(LabelElement& label, const ControlDesign& d) {
+    label.Caption = d.caption;
+    label.ForeColor = d.fore;
+    label.BackColor = d.back;
+    label.Font = d.font;
 }
 
 }  // namespace
 
 Form1::Form1() {
-    LoadDesign();
+    // The arrays in catalogue order; ids follow the drawing order.
+    size_t next = 0;
+    const auto lines = [&](auto& array, size_t from, size_t to) {
+        for (size_t i = from; i <= to; ++i) lineById_[next++] = &array[i];
+    };
+    const auto labels = [&](auto& array) {
+        for (auto& label : array) labelById_[next++] = &label;
+    };
+    lines(Line1, 0, 2);
+    lines(Line2, 0, 2);
+    lines(Line3, 0, 1);
+    labels(Label2);
+    labels(Label3);
+    lines(Line3, 2, 3);
+    lines(Line4, 0, 2);
+    labelById_[next++] = &Label4;
+    lines(Line5, 0, 3);
+    lines(Line6, 0, 2);
+    labels(Label5);
+    labels(Label8);
+    lines(Line7, 0, 11);
 
+    LoadDesign();
     Check1.OnClick([this] { Check1_Click(); });
     Check2.OnClick([this] { Check2_Click(); });
     Option1.OnClick([this](int16_t index) { Option1_Click(index); });
-
-    auto add = [this](auto& array) {
-        for (const auto& e : array) drawingOrder_.push_back(&e);
-    };
-    add(Line1);
-    add(Line2);
-    drawingOrder_.push_back(&Line3[0]);
-    drawingOrder_.push_back(&Line3[1]);
-    add(Label2);
-    add(Label3);
-    drawingOrder_.push_back(&Line3[2]);
-    drawingOrder_.push_back(&Line3[3]);
-    add(Line4);
-    drawingOrder_.push_back(&Label4);
-    add(Line5);
-    add(Line6);
-    add(Label5);
-    add(Label8);
-    add(Line7);
 }
 
 void Form1::LoadDesign() {
-    style(Line1, kWhite, 4);
-    style(Line2, kRed, 2);
-    style(Line3, kYellow, 2);
-    style(Line4, kBlue, 2);
-    style(Line5, kGreen, 2);
-    style(Line6, kOrange, 2);
-    style(Line7, kWhite, 1);
+    gamen.BackColor = design::kSurfaceColor;
+    for (const ElementDesign& d : design::kElements) {
+        if (d.kind == ElementKind::Line) {
+            LineElement& l = line(d.id);
+            l.BorderColor = d.color;
+            l.BorderWidth = d.width;
+        } else {
+            LabelElement& l = label(d.id);
+            l.Caption = d.caption;
+            l.ForeColor = d.color;
+            l.BackColor = design::kSurfaceColor;
+            l.Font = d.font;
+        }
+    }
 
-    style(Label2[0], "Ａ", kWhite, kLetterFont);
-    style(Label2[1], "Ｂ", kWhite, kLetterFont);
-    style(Label2[2], "Ｃ", kWhite, kLetterFont);
-    style(Label3[1], "Ｄ", kRed, kLetterFont);
-    style(Label3[2], "Ｅ", kRed, kLetterFont);
-    style(Label4, "Ｆ", kBlue, kLetterFont);
-    style(Label5[0], "Ｄ", kOrange, kLetterFont);
-    style(Label5[1], "Ｂ", kOrange, kLetterFont);
-    style(Label5[2], "Ｆ", kOrange, kLetterFont);
-    style(Label8[0], "6", kRed, kValueFont);
-    style(Label8[1], "4", kRed, kValueFont);
-    style(Label8[2], "9", kWhite, kValueFont);
-    style(Label8[3], "6", kWhite, kValueFont);
-    style(Label8[4], "3.2", kBlue, kValueFont);
-    style(Label8[5], "3.2", kBlue, kValueFont);
+    style(Label1, design::control(Control::Label1));
+    style(Label6[0], design::control(Control::Label6_0));
+    style(Label6[1], design::control(Control::Label6_1));
 
-    style(Label1, "相似と比", kGreen, kF24B);
-    style(Label6[0], "太字", kWindowText, kDefaultFont, kWindowGreen);
-    style(Label6[1], "細字", kWindowText, kDefaultFont, kWindowGreen);
+    const design::SeparatorDesign& s = design::kSeparator;
+    Line8 = LineElement{s.x1, s.y1, s.x2, s.y2, s.color, s.width, s.style, true};
 
-    Line8 = LineElement{808, 192, 992, 192, kNavy, 1, LineStyle::Dot, true};
-
-    const auto button = [](CommandButton& b, const char* caption, FontSpec font) {
-        b.Caption = caption;
-        b.Font = font;
+    const auto button = [](CommandButton& b, Control id) {
+        b.Caption = design::control(id).caption;
+        b.Font = design::control(id).font;
     };
-    button(Command1, "初期画面", kDefaultFont);
-    button(Command2, "終了", kDefaultFont);
-    button(Command3, "ＤＦ", kF12B);
-    button(Command4, "コピーを消去", kF12B);
-    button(Command5, "メモ", kF12);
-    button(Command6, "ＤＥ", kF12B);
-    button(Command7, "Hint2", kF12B);
-    button(Command8, "Hint1", kF12B);
-    Check1.Caption = "長さ１";
-    Check1.Font = kF12B;
-    Check2.Caption = "長さ２";
-    Check2.Font = kF12B;
-
-    const char* const pens[] = {"赤色", "黄色", "青色", "消しゴム"};
-    for (size_t i = 0; i < Option1.size(); ++i) Option1[i].Caption = pens[i % 4];
+    button(Command1, Control::Command1);
+    button(Command2, Control::Command2);
+    button(Command3, Control::Command3);
+    button(Command4, Control::Command4);
+    button(Command5, Control::Command5);
+    button(Command6, Control::Command6);
+    button(Command7, Control::Command7);
+    button(Command8, Control::Command8);
+    Check1.Caption = design::control(Control::Check1).caption;
+    Check1.Font = design::control(Control::Check1).font;
+    Check2.Caption = design::control(Control::Check2).caption;
+    Check2.Font = design::control(Control::Check2).font;
+    for (size_t i = 0; i < Option1.size(); ++i)
+        Option1[i].Caption = design::control(design::option(i)).caption;
     Option1[0].Value = true;  // selected in the design
+
+    // The design is where everything starts, not a change to show.
+    ChangeList settled;
+    TakeChanges(settled);
+}
+
+const LineElement& Form1::line(ElementId id) const {
+    return *lineById_[static_cast<size_t>(id)];
+}
+const LabelElement& Form1::label(ElementId id) const {
+    return *labelById_[static_cast<size_t>(id)];
+}
+LineElement& Form1::line(ElementId id) {
+    return *lineById_[static_cast<size_t>(id)];
+}
+LabelElement& Form1::label(ElementId id) {
+    return *labelById_[static_cast<size_t>(id)];
+}
+
+void Form1::TakeChanges(ChangeList& out) {
+    out.clear();
+    for (size_t i = 0; i < kElementCount; ++i) {
+        const uint8_t what =
+            lineById_[i] ? lineById_[i]->TakeChanges() : labelById_[i]->TakeChanges();
+        if (what != 0) out.push({static_cast<ElementId>(i), what});
+    }
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -44,31 +45,113 @@ constexpr Color QBColor(int16_t index) {
 
 enum class LineStyle : int16_t { Solid = 1, Dot = 3 };
 
-struct LineElement {
-    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    Color BorderColor;
-    int16_t BorderWidth = 1;
-    LineStyle BorderStyle = LineStyle::Solid;
-    bool Visible = true;
-};
-
-// A font as the design names it; `pixelSize` is its size at 96 dots per inch, so the layout does
-// not depend on the screen's DPI setting.
+// A font as the design names it: its size in pixels at 96 dots per inch, so the layout does not
+// depend on the screen's DPI setting.
 struct FontSpec {
-    float points = 9;
-    int pixelSize = 12;
+    int16_t pixelSize = 12;
     bool bold = false;
-    int16_t charset = 128;  // Japanese (Shift-JIS)
+    friend constexpr bool operator==(FontSpec a, FontSpec b) {
+        return a.pixelSize == b.pixelSize && a.bold == b.bold;
+    }
+    friend constexpr bool operator!=(FontSpec a, FontSpec b) { return !(a == b); }
 };
 
+// What a write to an element changed, so that a front end repaints only what it must.
+enum Change : uint8_t {
+    kGeometry = 1 << 0,  // a line's ends, a label's Left and Top
+    kColour = 1 << 1,
+    kWidth = 1 << 2,
+    kStyle = 1 << 3,
+    kCaption = 1 << 4,
+    kVisibility = 1 << 5,
+    kFont = 1 << 6,
+};
+
+// An element's attribute: reads give exactly what was last written, and a write of another value
+// remembers that it changed, until the change is taken.
+template <typename T, uint8_t Kind>
+class Attribute {
+  public:
+    Attribute() = default;
+    Attribute(T value) : value_(std::move(value)) {}  // NOLINT: stands for a plain value
+    Attribute(const Attribute&) = default;
+    Attribute& operator=(const Attribute& other) { return *this = other.value_; }
+    Attribute& operator=(T value) {
+        if (!(value == value_)) changed_ = true;
+        value_ = std::move(value);
+        return *this;
+    }
+
+    operator const T&() const { return value_; }  // NOLINT: reads as the plain value
+    const T& get() const { return value_; }
+
+    // The kind of change since the last take, or 0.
+    uint8_t TakeChange() {
+        const uint8_t change = changed_ ? Kind : 0;
+        changed_ = false;
+        return change;
+    }
+
+    friend bool operator==(const Attribute& a, const Attribute& b) { return a.value_ == b.value_; }
+    friend bool operator!=(const Attribute& a, const Attribute& b) { return !(a == b); }
+    template <typename U>
+    friend bool operator==(const Attribute& a, const U& b) {
+        return a.value_ == b;
+    }
+    template <typename U>
+    friend bool operator==(const U& a, const Attribute& b) {
+        return a == b.value_;
+    }
+    template <typename U>
+    friend bool operator!=(const Attribute& a, const U& b) {
+        return !(a.value_ == b);
+    }
+    template <typename U>
+    friend bool operator!=(const U& a, const Attribute& b) {
+        return !(a == b.value_);
+    }
+
+    // Prints as its value, for the messages of tests and logs.
+    template <typename Stream>
+    friend auto operator<<(Stream& out, const Attribute& a)
+        -> decltype(out << std::declval<const T&>()) {
+        return out << a.value_;
+    }
+
+  private:
+    T value_{};
+    bool changed_ = false;
+};
+
+struct LineElement {
+    Attribute<float, kGeometry> X1, Y1, X2, Y2;
+    Attribute<Color, kColour> BorderColor;
+    Attribute<int16_t, kWidth> BorderWidth{1};
+    Attribute<LineStyle, kStyle> BorderStyle{LineStyle::Solid};
+    Attribute<bool, kVisibility> Visible{true};
+
+    // What changed since the last take, as a mask of Change.
+    uint8_t TakeChanges() {
+        return X1.TakeChange() | Y1.TakeChange() | X2.TakeChange() | Y2.TakeChange() |
+               BorderColor.TakeChange() | BorderWidth.TakeChange() | BorderStyle.TakeChange() |
+               Visible.TakeChange();
+    }
+};
+
+// A label is auto-sized: its box is exactly the extent of its caption in its font.
 struct LabelElement {
-    std::string Caption;
-    float Left = 0, Top = 0;
-    Color ForeColor;
-    Color BackColor;
-    FontSpec Font;
-    bool AutoSize = true;
-    bool Visible = true;
+    Attribute<std::string, kCaption> Caption;
+    Attribute<float, kGeometry> Left, Top;
+    Attribute<Color, kColour> ForeColor;
+    Attribute<Color, kColour> BackColor;
+    Attribute<FontSpec, kFont> Font;
+    Attribute<bool, kVisibility> Visible{true};
+
+    uint8_t TakeChanges() {
+        return Caption.TakeChange() | Left.TakeChange() | Top.TakeChange() |
+               ForeColor.TakeChange() | BackColor.TakeChange() | Font.TakeChange() |
+               Visible.TakeChange();
+    }
 };
 
 struct CommandButton {
@@ -154,9 +237,7 @@ class InkSurface {
 // The drawing surface: its pen width and the ink layer that it forwards its drawing to.
 class DrawingSurface {
   public:
-    static constexpr int kWidth = 789, kHeight = 637;  // drawing area, pixels
-
-    Color BackColor{0, 128, 0};
+    Color BackColor;
     int16_t DrawWidth = 1;
     int16_t ScaleMode = 3;  // 3: pixels
 

@@ -1,12 +1,12 @@
 // The lesson's window as a model: every element and control, the shared record, and the handlers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
-#include <vector>
 
+#include "figure/design.h"
 #include "figure/elements.h"
 
 namespace velmora {
@@ -30,8 +30,26 @@ constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int16_t kMiddleButton = 4;
 
-// One element of gamen in drawing order.
-using FigureElement = std::variant<const LineElement*, const LabelElement*>;
+// What changed of one element: a mask of Change.
+struct ElementChange {
+    ElementId id;
+    uint8_t what;
+};
+
+// The elements that changed, in drawing order; room for all of them, so taking allocates nothing.
+class ChangeList {
+  public:
+    void clear() { size_ = 0; }
+    void push(ElementChange change) { items_[size_++] = change; }
+    const ElementChange* begin() const { return items_.data(); }
+    const ElementChange* end() const { return items_.data() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+  private:
+    std::array<ElementChange, kElementCount> items_{};
+    size_t size_ = 0;
+};
 
 class Form1 {
   public:
@@ -99,8 +117,14 @@ class Form1 {
     void gamen_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void gamen_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
 
-    // Every element of gamen, in the order in which each is drawn over those before it.
-    const std::vector<FigureElement>& drawingOrder() const { return drawingOrder_; }
+    // The elements of gamen by id; `line` takes the id of a line, `label` that of a label.
+    const LineElement& line(ElementId id) const;
+    const LabelElement& label(ElementId id) const;
+    LineElement& line(ElementId id);
+    LabelElement& label(ElementId id);
+
+    // Replaces `out` with the elements changed since the last take, and forgets those changes.
+    void TakeChanges(ChangeList& out);
 
   private:
     void LoadDesign();
@@ -112,7 +136,9 @@ class Form1 {
     void MemoStroke(float x, float y);
     void MemoRelease();
 
-    std::vector<FigureElement> drawingOrder_;
+    // Where each element of the catalogue lives, by id: one of the two is set.
+    std::array<LineElement*, kElementCount> lineById_{};
+    std::array<LabelElement*, kElementCount> labelById_{};
 };
 
 }  // namespace velmora

@@ -61,7 +61,7 @@ void writeAEAndAD(Form1& f) {
     const double ae = std::floor(d / kPixelsPerTenth + 0.5) / 10;
     f.Label8[kAE].Caption = NumberToText(ae);
 
-    const double a = TextToNumber(f.Label8[kAE].Caption);
+    const double a = TextToNumber(f.Label8[kAE].Caption.get());
     double ad = a * 1.5;
     ad = ad * 10;
     ad = ad + 0.5;

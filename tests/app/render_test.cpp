@@ -6,7 +6,7 @@ using namespace velmora::testing;
 
 namespace {
 
-const QRectF kWholeSurface(0, 0, DrawingSurface::kWidth, DrawingSurface::kHeight);
+const QRectF kWholeSurface(0, 0, design::kSurface.width, design::kSurface.height);
 
 // A point of AB (from A (600, 137) to B (124, 550)) at height y.
 double abAt(double y) {
@@ -154,8 +154,8 @@ class RenderTest : public QObject {
         QCOMPARE(incremental.size(), full.size());
         // The drawing area, inside the sunken border.
         int off = 0;
-        for (int y = int(kBorder * dpr); y < int((kBorder + DrawingSurface::kHeight) * dpr); ++y)
-            for (int x = int(kBorder * dpr); x < int((kBorder + DrawingSurface::kWidth) * dpr); ++x)
+        for (int y = int(kBorder * dpr); y < int((kBorder + design::kSurface.height) * dpr); ++y)
+            for (int x = int(kBorder * dpr); x < int((kBorder + design::kSurface.width) * dpr); ++x)
                 if (!near(incremental.pixelColor(x, y), full.pixelColor(x, y), 24)) ++off;
         QCOMPARE(off, 0);
     }

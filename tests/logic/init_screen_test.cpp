@@ -73,13 +73,8 @@ class DirtiedScreen : public ::testing::Test {
 
 TEST_F(DirtiedScreen, HidesEverythingButTheSidesAndTheLettersABC) {
     f.InitScreen();
-    size_t index = 0;
-    for (const FigureElement& e : f.drawingOrder()) {
-        const bool visible = std::visit([](const auto* element) { return element->Visible; }, e);
-        EXPECT_EQ(visible, IsSideOrVertexLetter(f, e))
-            << "element " << index << " in drawing order";
-        ++index;
-    }
+    for (const ElementDesign& e : design::kElements)
+        EXPECT_EQ(test::IsVisible(f, e.id), test::IsSideOrVertexLetter(e.id)) << e.name;
 }
 
 TEST_F(DirtiedScreen, KeepsThePositionsCaptionsAndColoursOfWhatItHides) {

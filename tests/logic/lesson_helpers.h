@@ -165,30 +165,38 @@ struct Placement {
 };
 inline std::vector<Placement> Placements(const Form1& f) {
     std::vector<Placement> all;
-    for (const FigureElement& e : f.drawingOrder()) {
-        if (const auto* line = std::get_if<const LineElement*>(&e)) {
-            const LineElement& l = **line;
+    for (const ElementDesign& e : design::kElements) {
+        if (e.kind == ElementKind::Line) {
+            const LineElement& l = f.line(e.id);
             all.push_back({l.X1, l.Y1, l.X2, l.Y2, "", l.BorderColor});
         } else {
-            const LabelElement& l = *std::get<const LabelElement*>(e);
+            const LabelElement& l = f.label(e.id);
             all.push_back({l.Left, l.Top, 0, 0, l.Caption, l.ForeColor});
         }
     }
     return all;
 }
+inline bool IsVisible(const Form1& f, ElementId id) {
+    return design::element(id).kind == ElementKind::Line ? f.line(id).Visible : f.label(id).Visible;
+}
 inline std::vector<bool> Visibilities(const Form1& f) {
     std::vector<bool> all;
-    for (const FigureElement& e : f.drawingOrder()) {
-        std::visit([&all](const auto* element) { all.push_back(element->Visible); }, e);
-    }
+    for (const ElementDesign& e : design::kElements) all.push_back(IsVisible(f, e.id));
     return all;
 }
 // Whether the element is one of the sides or of the letters A, B, C.
-inline bool IsSideOrVertexLetter(const Form1& f, const FigureElement& e) {
-    for (size_t i = 0; i <= 2; ++i) {
-        if (e == FigureElement(&f.Line1[i]) || e == FigureElement(&f.Label2[i])) return true;
+inline bool IsSideOrVertexLetter(ElementId id) {
+    switch (id) {
+        case ElementId::Line1_0:
+        case ElementId::Line1_1:
+        case ElementId::Line1_2:
+        case ElementId::Label2_0:
+        case ElementId::Label2_1:
+        case ElementId::Label2_2:
+            return true;
+        default:
+            return false;
     }
-    return false;
 }
 
 // The fixed triangle in the record, as start-up and every reset set it.

@@ -69,13 +69,8 @@ TEST_F(StartUp, RecordHoldsTheVerticesAndZerosElsewhere) {
 }
 
 TEST_F(StartUp, ShowsOnlyTheSidesAndTheLettersABC) {
-    size_t index = 0;
-    for (const FigureElement& e : f.drawingOrder()) {
-        const bool visible = std::visit([](const auto* element) { return element->Visible; }, e);
-        EXPECT_EQ(visible, IsSideOrVertexLetter(f, e))
-            << "element " << index << " in drawing order";
-        ++index;
-    }
+    for (const ElementDesign& e : design::kElements)
+        EXPECT_EQ(test::IsVisible(f, e.id), test::IsSideOrVertexLetter(e.id)) << e.name;
 }
 
 TEST_F(StartUp, SidesRunBetweenTheVertices) {

@@ -84,11 +84,11 @@ std::string InvariantChecker::checkControls(const Form1& f) const {
 }
 
 std::string InvariantChecker::checkGeometry(const Form1& f) {
-    for (const auto& e : f.drawingOrder()) {
-        if (const auto* line = std::get_if<const LineElement*>(&e)) {
-            if (!finite(**line)) return "a line has an end that is not a number";
+    for (const ElementDesign& e : design::kElements) {
+        if (e.kind == ElementKind::Line) {
+            if (!finite(f.line(e.id))) return "a line has an end that is not a number";
         } else {
-            const LabelElement& l = *std::get<const LabelElement*>(e);
+            const LabelElement& l = f.label(e.id);
             if (!std::isfinite(l.Left) || !std::isfinite(l.Top)) return "a label out of numbers";
         }
     }
@@ -138,10 +138,10 @@ std::string InvariantChecker::checkCaptions(const Form1& f) const {
     if (f.Label8[2].Caption != "9" || f.Label8[3].Caption != "6") return "AB or AC changed";
     if (!f.Label8[1].Visible && !f.Label8[4].Visible) return {};
     const std::string ae = expectedAE(f);
-    if (f.Label8[1].Caption != ae) return "AE reads " + f.Label8[1].Caption + ", not " + ae;
+    if (f.Label8[1].Caption != ae) return "AE reads " + f.Label8[1].Caption.get() + ", not " + ae;
     const double a = TextToNumber(ae);
     const std::string ad = NumberToText(std::floor(a * 1.5 * 10 + 0.5) / 10);
-    if (f.Label8[0].Caption != ad) return "AD reads " + f.Label8[0].Caption + ", not " + ad;
+    if (f.Label8[0].Caption != ad) return "AD reads " + f.Label8[0].Caption.get() + ", not " + ad;
     if (f.Label8[4].Visible) {
         const double adTenths = std::round(TextToNumber(ad) * 10);
         const double aeTenths = std::round(a * 10);

@@ -1,0 +1,447 @@
+// The window's design as plain data: its size and colours, every control's place, caption and font,
+// the tab order, and the catalogue of the figure's elements in drawing order. Every front end reads
+// it from here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "figure/elements.h"
+
+namespace velmora {
+
+struct Size {
+    int16_t width, height;
+};
+
+// A place in the window's client area, in pixels (15 twips to a pixel).
+struct Rect {
+    int16_t left, top, width, height;
+};
+
+namespace design {
+
+// The one face of every caption: the design's Japanese Gothic, shipped with the program.
+inline constexpr char kFontFamily[] = "Velmora Gothic";
+
+inline constexpr Size kClientArea{1014, 700};
+inline constexpr Color kWindowColor{192, 255, 192};
+inline constexpr Color kWindowText{0, 0, 0};
+
+// gamen: its drawing area, and the sunken border of two pixels around it.
+inline constexpr Size kSurface{789, 637};
+inline constexpr Color kSurfaceColor{0, 128, 0};
+inline constexpr int16_t kSurfaceBorder = 2;
+// The border's shades: the outer and inner top-left edges, then the outer and inner bottom-right.
+inline constexpr std::array<Color, 4> kBorderShades = {
+    {{128, 128, 128}, {64, 64, 64}, {255, 255, 255}, {212, 208, 200}}};
+
+inline constexpr FontSpec kDefaultFont{12, false};  // 9 points: the window's default
+inline constexpr FontSpec kF12{16, false};
+inline constexpr FontSpec kF12B{16, true};
+inline constexpr FontSpec kF24B{32, true};
+inline constexpr FontSpec kLetterFont{29, true};  // 21.75 points, not 22
+
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kRed{255, 0, 0};
+inline constexpr Color kYellow{255, 255, 0};
+inline constexpr Color kBlue{0, 0, 255};
+inline constexpr Color kGreen{0, 255, 0};
+inline constexpr Color kOrange{255, 128, 0};
+inline constexpr Color kNavy{0, 0, 128};
+
+// The dotted separator between the controls for DE and those below it.
+struct SeparatorDesign {
+    float x1, y1, x2, y2;
+    Color color;
+    int16_t width;
+    LineStyle style;
+};
+inline constexpr SeparatorDesign kSeparator{808, 192, 992, 192, kNavy, 1, LineStyle::Dot};
+
+// The texts of the web page's end screen.
+inline constexpr char kEndedText[] = "終了しました";
+inline constexpr char kRestartText[] = "もう一度はじめる";
+
+}  // namespace design
+
+// The controls of the window, in the order of their names.
+enum class Control : uint8_t {
+    Label1,
+    Label6_0,
+    Label6_1,
+    Command1,
+    Command2,
+    Command3,
+    Command4,
+    Command5,
+    Command6,
+    Command7,
+    Command8,
+    Check1,
+    Check2,
+    Option1_0,
+    Option1_1,
+    Option1_2,
+    Option1_3,
+    Option1_4,
+    Option1_5,
+    Option1_6,
+    Option1_7,
+    gamen,
+};
+inline constexpr size_t kControlCount = static_cast<size_t>(Control::gamen) + 1;
+
+enum class ControlKind : uint8_t { Label, Button, CheckBox, Option, Surface };
+
+struct ControlDesign {
+    Control id;
+    ControlKind kind;
+    const char* name;
+    const char* caption;
+    Rect place;  // for gamen, its border included
+    FontSpec font;
+    Color fore, back;  // a label's text and box
+    int8_t tab;        // place in the keyboard's focus order, or -1 for none
+};
+
+namespace design {
+
+// Option1(0) to (3) are the thin row, (4) to (7) the bold row above it.
+inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
+    {Control::Label1,
+     ControlKind::Label,
+     "Label1",
+     "相似と比",
+     {24, 8, 125, 33},
+     kF24B,
+     kGreen,
+     kSurfaceColor,
+     -1},
+    // 145 and 385 twips are not whole pixels.
+    {Control::Label6_0,
+     ControlKind::Label,
+     "Label6(0)",
+     "太字",
+     {488, 10, 24, 12},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     -1},
+    {Control::Label6_1,
+     ControlKind::Label,
+     "Label6(1)",
+     "細字",
+     {488, 26, 24, 12},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     -1},
+    {Control::Command1,
+     ControlKind::Button,
+     "Command1",
+     "初期画面",
+     {176, 8, 81, 33},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     1},
+    {Control::Command2,
+     ControlKind::Button,
+     "Command2",
+     "終了",
+     {912, 656, 89, 33},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     2},
+    {Control::Command3,
+     ControlKind::Button,
+     "Command3",
+     "ＤＦ",
+     {840, 256, 81, 33},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     3},
+    {Control::Command4,
+     ControlKind::Button,
+     "Command4",
+     "コピーを消去",
+     {840, 360, 137, 33},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     4},
+    {Control::Command5,
+     ControlKind::Button,
+     "Command5",
+     "メモ",
+     {408, 8, 65, 33},
+     kF12,
+     kWindowText,
+     kWindowColor,
+     5},
+    {Control::Command6,
+     ControlKind::Button,
+     "Command6",
+     "ＤＥ",
+     {840, 48, 81, 33},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     14},
+    {Control::Command7,
+     ControlKind::Button,
+     "Command7",
+     "Hint2",
+     {840, 304, 81, 33},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     18},
+    {Control::Command8,
+     ControlKind::Button,
+     "Command8",
+     "Hint1",
+     {840, 136, 81, 33},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     15},
+    {Control::Check1,
+     ControlKind::CheckBox,
+     "Check1",
+     "長さ１",
+     {848, 96, 73, 25},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     16},
+    {Control::Check2,
+     ControlKind::CheckBox,
+     "Check2",
+     "長さ２",
+     {848, 216, 73, 25},
+     kF12B,
+     kWindowText,
+     kWindowColor,
+     17},
+    {Control::Option1_0,
+     ControlKind::Option,
+     "Option1(0)",
+     "赤色",
+     {520, 24, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     6},
+    {Control::Option1_1,
+     ControlKind::Option,
+     "Option1(1)",
+     "黄色",
+     {576, 24, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     7},
+    {Control::Option1_2,
+     ControlKind::Option,
+     "Option1(2)",
+     "青色",
+     {632, 24, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     8},
+    {Control::Option1_3,
+     ControlKind::Option,
+     "Option1(3)",
+     "消しゴム",
+     {680, 24, 65, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     9},
+    {Control::Option1_4,
+     ControlKind::Option,
+     "Option1(4)",
+     "赤色",
+     {520, 8, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     10},
+    {Control::Option1_5,
+     ControlKind::Option,
+     "Option1(5)",
+     "黄色",
+     {576, 8, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     11},
+    {Control::Option1_6,
+     ControlKind::Option,
+     "Option1(6)",
+     "青色",
+     {632, 8, 49, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     12},
+    {Control::Option1_7,
+     ControlKind::Option,
+     "Option1(7)",
+     "消しゴム",
+     {680, 8, 65, 17},
+     kDefaultFont,
+     kWindowText,
+     kWindowColor,
+     13},
+    {Control::gamen,
+     ControlKind::Surface,
+     "gamen",
+     "",
+     {8, 48, 793, 641},
+     kDefaultFont,
+     kWindowText,
+     kSurfaceColor,
+     0},
+}};
+
+inline constexpr const ControlDesign& control(Control id) {
+    return kControls[static_cast<size_t>(id)];
+}
+
+// Option1(index), by its index in the group.
+inline constexpr Control option(size_t index) {
+    return static_cast<Control>(static_cast<size_t>(Control::Option1_0) + index);
+}
+
+}  // namespace design
+
+// The elements of gamen, in drawing order: each is drawn over all before it.
+enum class ElementId : uint8_t {
+    Line1_0,
+    Line1_1,
+    Line1_2,  // sides AB, BC, CA
+    Line2_0,
+    Line2_1,
+    Line2_2,  // hint AD, segment DE, hint EA
+    Line3_0,
+    Line3_1,  // the parallel mark on BC
+    Label2_0,
+    Label2_1,
+    Label2_2,
+    Label3_1,
+    Label3_2,
+    Line3_2,
+    Line3_3,  // the parallel mark on DE
+    Line4_0,
+    Line4_1,
+    Line4_2,  // hint DB, hint BF, the parallel DF
+    Label4,
+    Line5_0,
+    Line5_1,
+    Line5_2,
+    Line5_3,  // the marks on DF and on CA
+    Line6_0,
+    Line6_1,
+    Line6_2,  // the copy of DB, BF, FD
+    Label5_0,
+    Label5_1,
+    Label5_2,
+    Label8_0,
+    Label8_1,
+    Label8_2,
+    Label8_3,
+    Label8_4,
+    Label8_5,  // AD, AE, AB, AC, DB, EC
+    Line7_0,
+    Line7_1,
+    Line7_2,
+    Line7_3,
+    Line7_4,
+    Line7_5,  // the length bows
+    Line7_6,
+    Line7_7,
+    Line7_8,
+    Line7_9,
+    Line7_10,
+    Line7_11,
+};
+inline constexpr size_t kElementCount = static_cast<size_t>(ElementId::Line7_11) + 1;
+
+enum class ElementKind : uint8_t { Line, Label };
+
+struct ElementDesign {
+    ElementId id;
+    ElementKind kind;
+    const char* name;
+    Color color;          // a line's, or a label's text
+    int16_t width;        // a line's, in pixels
+    const char* caption;  // a label's design caption
+    FontSpec font;        // a label's
+};
+
+namespace design {
+
+// The catalogue in drawing order; a label's box is the surface's colour.
+inline constexpr std::array<ElementDesign, kElementCount> kElements = {{
+    {ElementId::Line1_0, ElementKind::Line, "Line1(0)", kWhite, 4, "", {}},
+    {ElementId::Line1_1, ElementKind::Line, "Line1(1)", kWhite, 4, "", {}},
+    {ElementId::Line1_2, ElementKind::Line, "Line1(2)", kWhite, 4, "", {}},
+    {ElementId::Line2_0, ElementKind::Line, "Line2(0)", kRed, 2, "", {}},
+    {ElementId::Line2_1, ElementKind::Line, "Line2(1)", kRed, 2, "", {}},
+    {ElementId::Line2_2, ElementKind::Line, "Line2(2)", kRed, 2, "", {}},
+    {ElementId::Line3_0, ElementKind::Line, "Line3(0)", kYellow, 2, "", {}},
+    {ElementId::Line3_1, ElementKind::Line, "Line3(1)", kYellow, 2, "", {}},
+    {ElementId::Label2_0, ElementKind::Label, "Label2(0)", kWhite, 0, "Ａ", kLetterFont},
+    {ElementId::Label2_1, ElementKind::Label, "Label2(1)", kWhite, 0, "Ｂ", kLetterFont},
+    {ElementId::Label2_2, ElementKind::Label, "Label2(2)", kWhite, 0, "Ｃ", kLetterFont},
+    {ElementId::Label3_1, ElementKind::Label, "Label3(1)", kRed, 0, "Ｄ", kLetterFont},
+    {ElementId::Label3_2, ElementKind::Label, "Label3(2)", kRed, 0, "Ｅ", kLetterFont},
+    {ElementId::Line3_2, ElementKind::Line, "Line3(2)", kYellow, 2, "", {}},
+    {ElementId::Line3_3, ElementKind::Line, "Line3(3)", kYellow, 2, "", {}},
+    {ElementId::Line4_0, ElementKind::Line, "Line4(0)", kBlue, 2, "", {}},
+    {ElementId::Line4_1, ElementKind::Line, "Line4(1)", kBlue, 2, "", {}},
+    {ElementId::Line4_2, ElementKind::Line, "Line4(2)", kBlue, 2, "", {}},
+    {ElementId::Label4, ElementKind::Label, "Label4", kBlue, 0, "Ｆ", kLetterFont},
+    {ElementId::Line5_0, ElementKind::Line, "Line5(0)", kGreen, 2, "", {}},
+    {ElementId::Line5_1, ElementKind::Line, "Line5(1)", kGreen, 2, "", {}},
+    {ElementId::Line5_2, ElementKind::Line, "Line5(2)", kGreen, 2, "", {}},
+    {ElementId::Line5_3, ElementKind::Line, "Line5(3)", kGreen, 2, "", {}},
+    {ElementId::Line6_0, ElementKind::Line, "Line6(0)", kOrange, 2, "", {}},
+    {ElementId::Line6_1, ElementKind::Line, "Line6(1)", kOrange, 2, "", {}},
+    {ElementId::Line6_2, ElementKind::Line, "Line6(2)", kOrange, 2, "", {}},
+    {ElementId::Label5_0, ElementKind::Label, "Label5(0)", kOrange, 0, "Ｄ", kLetterFont},
+    {ElementId::Label5_1, ElementKind::Label, "Label5(1)", kOrange, 0, "Ｂ", kLetterFont},
+    {ElementId::Label5_2, ElementKind::Label, "Label5(2)", kOrange, 0, "Ｆ", kLetterFont},
+    {ElementId::Label8_0, ElementKind::Label, "Label8(0)", kRed, 0, "6", kF24B},
+    {ElementId::Label8_1, ElementKind::Label, "Label8(1)", kRed, 0, "4", kF24B},
+    {ElementId::Label8_2, ElementKind::Label, "Label8(2)", kWhite, 0, "9", kF24B},
+    {ElementId::Label8_3, ElementKind::Label, "Label8(3)", kWhite, 0, "6", kF24B},
+    {ElementId::Label8_4, ElementKind::Label, "Label8(4)", kBlue, 0, "3.2", kF24B},
+    {ElementId::Label8_5, ElementKind::Label, "Label8(5)", kBlue, 0, "3.2", kF24B},
+    {ElementId::Line7_0, ElementKind::Line, "Line7(0)", kWhite, 1, "", {}},
+    {ElementId::Line7_1, ElementKind::Line, "Line7(1)", kWhite, 1, "", {}},
+    {ElementId::Line7_2, ElementKind::Line, "Line7(2)", kWhite, 1, "", {}},
+    {ElementId::Line7_3, ElementKind::Line, "Line7(3)", kWhite, 1, "", {}},
+    {ElementId::Line7_4, ElementKind::Line, "Line7(4)", kWhite, 1, "", {}},
+    {ElementId::Line7_5, ElementKind::Line, "Line7(5)", kWhite, 1, "", {}},
+    {ElementId::Line7_6, ElementKind::Line, "Line7(6)", kWhite, 1, "", {}},
+    {ElementId::Line7_7, ElementKind::Line, "Line7(7)", kWhite, 1, "", {}},
+    {ElementId::Line7_8, ElementKind::Line, "Line7(8)", kWhite, 1, "", {}},
+    {ElementId::Line7_9, ElementKind::Line, "Line7(9)", kWhite, 1, "", {}},
+    {ElementId::Line7_10, ElementKind::Line, "Line7(10)", kWhite, 1, "", {}},
+    {ElementId::Line7_11, ElementKind::Line, "Line7(11)", kWhite, 1, "", {}},
+}};
+
+inline constexpr const ElementDesign& element(ElementId id) {
+    return kElements[static_cast<size_t>(id)];
+}
+
+}  // namespace design
+}  // namespace velmora

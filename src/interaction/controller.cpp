@@ -1,0 +1,102 @@
+// The table of controls and their handlers, and the guards every click passes.
+#include "interaction/controller.h"
+
+namespace velmora {
+namespace {
+
+struct Binding {
+    Control id;
+    CommandButton Form1::*button;
+    void (Form1::*click)();
+};
+
+constexpr Binding kButtons[] = {
+    {Control::Command1, &Form1::Command1, &Form1::Command1_Click},
+    {Control::Command2, &Form1::Command2, &Form1::Command2_Click},
+    {Control::Command3, &Form1::Command3, &Form1::Command3_Click},
+    {Control::Command4, &Form1::Command4, &Form1::Command4_Click},
+    {Control::Command5, &Form1::Command5, &Form1::Command5_Click},
+    {Control::Command6, &Form1::Command6, &Form1::Command6_Click},
+    {Control::Command7, &Form1::Command7, &Form1::Command7_Click},
+    {Control::Command8, &Form1::Command8, &Form1::Command8_Click},
+};
+
+const Binding* buttonOf(Control id) {
+    for (const Binding& b : kButtons)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+int16_t optionIndex(Control id) {
+    return static_cast<int16_t>(static_cast<int>(id) - static_cast<int>(Control::Option1_0));
+}
+
+}  // namespace
+
+void Controller::Click(Control id) {
+    if (HoldsPointer()) return;
+    switch (design::control(id).kind) {
+        case ControlKind::Button: {
+            const Binding* b = buttonOf(id);
+            if (b && (form_.*b->button).Enabled) (form_.*b->click)();
+            return;
+        }
+        case ControlKind::CheckBox:
+            (id == Control::Check1 ? form_.Check1 : form_.Check2).Click();
+            return;
+        case ControlKind::Option:
+            form_.Option1.Click(optionIndex(id));
+            return;
+        case ControlKind::Label:
+        case ControlKind::Surface:
+            return;
+    }
+}
+
+ControlState Controller::State(Control id) const {
+    switch (design::control(id).kind) {
+        case ControlKind::Button: {
+            const Binding* b = buttonOf(id);
+            return {b && (form_.*b->button).Enabled, false};
+        }
+        case ControlKind::CheckBox: {
+            const CheckBox& box = id == Control::Check1 ? form_.Check1 : form_.Check2;
+            return {box.Enabled, box.Value() == 1};
+        }
+        case ControlKind::Option: {
+            const OptionButton& option = form_.Option1[static_cast<size_t>(optionIndex(id))];
+            return {option.Enabled, option.Value};
+        }
+        case ControlKind::Label:
+        case ControlKind::Surface:
+            break;
+    }
+    return {true, false};
+}
+
+void Controller::PointerDown(int16_t button, int16_t shift, float x, float y) {
+    held_ = static_cast<int16_t>(held_ | button);
+    lastX_ = x;
+    lastY_ = y;
+    form_.gamen_MouseDown(button, shift, x, y);
+}
+
+void Controller::PointerMove(int16_t buttons, int16_t shift, float x, float y) {
+    lastX_ = x;
+    lastY_ = y;
+    form_.gamen_MouseMove(buttons, shift, x, y);
+}
+
+void Controller::PointerUp(int16_t button, int16_t shift, float x, float y) {
+    held_ = static_cast<int16_t>(held_ & ~button);
+    lastX_ = x;
+    lastY_ = y;
+    form_.gamen_MouseUp(button, shift, x, y);
+}
+
+void Controller::PointerLost() {
+    for (int16_t button = 1; held_ != 0 && button > 0; button = static_cast<int16_t>(button << 1))
+        if (held_ & button) PointerUp(button, 0, lastX_, lastY_);
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+// What a front end passes in and reads back: clicks on the controls and pointer events on gamen go
+// through here, and the controls' states come out. The rules of the controls live here, once.
+#pragma once
+
+#include <cstdint>
+
+#include "figure/design.h"
+#include "figure/form1.h"
+
+namespace velmora {
+
+struct ControlState {
+    bool enabled;
+    bool checked;  // a check box's value, an option's selection
+};
+
+class Controller {
+  public:
+    explicit Controller(Form1& form) : form_(form) {}
+
+    // A user's click: nothing for a disabled control, nor while gamen holds the pointer; else the
+    // control's handling, once. A check box toggles first, an option is selected first.
+    void Click(Control id);
+    ControlState State(Control id) const;
+
+    // Pointer events on gamen, in surface pixels, with the model's button codes.
+    void PointerDown(int16_t button, int16_t shift, float x, float y);
+    void PointerMove(int16_t buttons, int16_t shift, float x, float y);
+    void PointerUp(int16_t button, int16_t shift, float x, float y);
+    // The front end knows that no button is held any more, though no release came (the window was
+    // hidden, lost the focus, or the gesture was cancelled): each held button is released where
+    // the pointer was last.
+    void PointerLost();
+
+    // From a press on gamen to the release of its last button, gamen keeps the pointer.
+    bool HoldsPointer() const { return held_ != 0; }
+
+    Form1& form() { return form_; }
+    const Form1& form() const { return form_; }
+
+  private:
+    Form1& form_;
+    int16_t held_ = 0;  // the buttons down on gamen, as a mask of their codes
+    float lastX_ = 0, lastY_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,165 @@
+// The controls' rules, once for every front end: a disabled control and a held pointer refuse a
+// click; an enabled control runs its handling exactly once.
+#include <gtest/gtest.h>
+
+#include "figure/design.h"
+#include "interaction/controller.h"
+#include "lesson_helpers.h"
+
+namespace velmora {
+namespace {
+
+// A started lesson with DE, DF and the memo pen on, so that every control is enabled.
+class Everything : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.End = [this] { ++ends; };
+        f.Form_Load();
+        c.Click(Control::Command6);  // DE
+        c.Click(Control::Command3);  // DF
+        c.Click(Control::Command5);  // memo on
+        f.Line6[0].Visible = true;   // as after making the copy, which enables its eraser
+        f.Command4.Enabled = true;
+    }
+    Form1 f;
+    Controller c{f};
+    int ends = 0;
+};
+
+// What one click of each control leaves, from the state of the fixture.
+struct ClickCase {
+    Control id;
+    bool (*ran)(const Form1&, int ends);
+};
+
+const ClickCase kClicks[] = {
+    {Control::Command1, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
+    {Control::Command2, [](const Form1&, int ends) { return ends == 1; }},
+    {Control::Command3, [](const Form1& f, int) { return f.state.dfShown == 0; }},
+    {Control::Command4, [](const Form1& f, int) { return !f.Line6[0].Visible; }},
+    {Control::Command5, [](const Form1& f, int) { return f.state.memoMode == 0; }},
+    {Control::Command6, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
+    {Control::Command7, [](const Form1& f, int) { return f.Line4[0].Visible.get(); }},
+    {Control::Command8, [](const Form1& f, int) { return f.Line2[0].Visible.get(); }},
+    {Control::Check1, [](const Form1& f, int) { return f.Check1.Value() == 1; }},
+    {Control::Check2, [](const Form1& f, int) { return f.Check2.Value() == 1; }},
+    {Control::Option1_7, [](const Form1& f, int) { return f.gamen.DrawWidth == 20; }},
+    {Control::Option1_1, [](const Form1& f, int) { return f.state.penColor == 14; }},
+};
+
+class ClickOf : public Everything, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickOf, RunsItsHandlingOnceWhenEnabled) {
+    const ClickCase& k = GetParam();
+    c.Click(k.id);
+    EXPECT_TRUE(k.ran(f, ends)) << design::control(k.id).name;
+}
+
+TEST_P(ClickOf, DoesNothingWhenDisabled) {
+    const ClickCase& k = GetParam();
+    f.Command1.Enabled = f.Command2.Enabled = f.Command3.Enabled = f.Command4.Enabled = false;
+    f.Command5.Enabled = f.Command6.Enabled = f.Command7.Enabled = f.Command8.Enabled = false;
+    f.Check1.Enabled = f.Check2.Enabled = false;
+    for (size_t i = 0; i < f.Option1.size(); ++i) f.Option1[i].Enabled = false;
+    const std::vector<test::Placement> before = test::Placements(f);
+    const FormState s = f.state;
+    c.Click(k.id);
+    EXPECT_FALSE(k.ran(f, ends)) << design::control(k.id).name;
+    EXPECT_TRUE(test::Placements(f) == before);
+    EXPECT_EQ(f.state.memoMode, s.memoMode);
+    EXPECT_EQ(f.state.dfShown, s.dfShown);
+    EXPECT_EQ(f.gamen.DrawWidth, 3);
+}
+
+TEST_P(ClickOf, DoesNothingWhileGamenHoldsThePointer) {
+    const ClickCase& k = GetParam();
+    c.PointerDown(kMiddleButton, 0, 10, 10);  // a press that starts no drag and draws nothing
+    ASSERT_TRUE(c.HoldsPointer());
+    c.Click(k.id);
+    EXPECT_FALSE(k.ran(f, ends)) << design::control(k.id).name;
+    c.PointerUp(kMiddleButton, 0, 10, 10);
+    EXPECT_FALSE(c.HoldsPointer());
+    c.Click(k.id);
+    EXPECT_TRUE(k.ran(f, ends)) << design::control(k.id).name << " after the release";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ClickOf, ::testing::ValuesIn(kClicks));
+
+TEST_F(Everything, AToggleRunsOnceAClick) {
+    c.Click(Control::Command8);
+    c.Click(Control::Command8);
+    EXPECT_FALSE(f.Line2[0].Visible);  // shown, then hidden: not twice per click
+    c.Click(Control::Check1);
+    c.Click(Control::Check1);
+    EXPECT_EQ(f.Check1.Value(), 0);
+}
+
+TEST_F(Everything, LabelsAndTheSurfaceHaveNoClickHandling) {
+    const std::vector<test::Placement> before = test::Placements(f);
+    for (Control id : {Control::Label1, Control::Label6_0, Control::Label6_1, Control::gamen})
+        c.Click(id);
+    EXPECT_TRUE(test::Placements(f) == before);
+    EXPECT_EQ(f.state.memoMode, 1);
+}
+
+TEST_F(Everything, StatesFollowTheModel) {
+    EXPECT_TRUE(c.State(Control::Command7).enabled);
+    f.Command7.Enabled = false;
+    EXPECT_FALSE(c.State(Control::Command7).enabled);
+    f.Check2.SetValue(1);
+    EXPECT_TRUE(c.State(Control::Check2).checked);
+    c.Click(Control::Option1_5);
+    for (size_t i = 0; i < f.Option1.size(); ++i)
+        EXPECT_EQ(c.State(design::option(i)).checked, i == 5) << i;
+}
+
+// A lost release ends the hold as the release would have: the drag ends and DE is red again.
+TEST_F(Everything, ALostPointerEndsTheDragAsAReleaseWould) {
+    c.Click(Control::Command5);  // memo off
+    c.PointerDown(kLeftButton, 0, 400, 412);
+    c.PointerMove(kLeftButton, 0, 400, 380);
+    ASSERT_EQ(f.state.dragMode, 1);
+    c.PointerLost();
+    EXPECT_FALSE(c.HoldsPointer());
+    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.Line2[1].BorderColor, design::kRed);
+    c.Click(Control::Command6);
+    EXPECT_FALSE(f.Line2[1].Visible);  // the controls answer again
+    c.PointerLost();                   // with nothing held, nothing happens
+    EXPECT_FALSE(f.Line2[1].Visible);
+}
+
+TEST_F(Everything, TheHoldLastsUntilTheLastButtonComesUp) {
+    c.PointerDown(kMiddleButton, 0, 10, 10);
+    c.PointerDown(4 << 1, 0, 10, 10);
+    c.PointerUp(kMiddleButton, 0, 10, 10);
+    EXPECT_TRUE(c.HoldsPointer());
+    c.PointerUp(4 << 1, 0, 10, 10);
+    EXPECT_FALSE(c.HoldsPointer());
+}
+
+// Every id names the element of the catalogue that it says.
+TEST(ElementIds, NameTheirElements) {
+    Form1 f;
+    EXPECT_EQ(&f.line(ElementId::Line1_0), &f.Line1[0]);
+    EXPECT_EQ(&f.line(ElementId::Line2_1), &f.Line2[1]);
+    EXPECT_EQ(&f.line(ElementId::Line3_1), &f.Line3[1]);
+    EXPECT_EQ(&f.label(ElementId::Label3_1), &f.Label3[1]);
+    EXPECT_EQ(&f.line(ElementId::Line3_2), &f.Line3[2]);
+    EXPECT_EQ(&f.label(ElementId::Label4), &f.Label4);
+    EXPECT_EQ(&f.line(ElementId::Line6_2), &f.Line6[2]);
+    EXPECT_EQ(&f.label(ElementId::Label8_5), &f.Label8[5]);
+    EXPECT_EQ(&f.line(ElementId::Line7_11), &f.Line7[11]);
+    for (const ElementDesign& e : design::kElements) {
+        if (e.kind == ElementKind::Line) {
+            EXPECT_EQ(f.line(e.id).BorderColor, e.color) << e.name;
+            EXPECT_EQ(f.line(e.id).BorderWidth, e.width) << e.name;
+        } else {
+            EXPECT_EQ(f.label(e.id).Caption, e.caption) << e.name;
+            EXPECT_EQ(f.label(e.id).ForeColor, e.color) << e.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
