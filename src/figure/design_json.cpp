@@ -1,0 +1,95 @@
+// The design data written out as JSON: controls and elements in their tables' order, so that an
+// index into either array is a `Control` or an `ElementId`.
+#include "figure/design_json.h"
+
+#include "figure/design.h"
+
+namespace velmora {
+namespace {
+
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"' || *p == '\\') out += '\\';
+        out += *p;
+    }
+    return out + "\"";
+}
+
+std::string number(int n) {
+    return std::to_string(n);
+}
+
+std::string colour(Color c) {
+    return "[" + number(c.r) + "," + number(c.g) + "," + number(c.b) + "]";
+}
+
+std::string font(FontSpec f) {
+    return "[" + number(f.pixelSize) + "," + (f.bold ? "true" : "false") + "]";
+}
+
+std::string pair(int a, int b) {
+    return "[" + number(a) + "," + number(b) + "]";
+}
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::CheckBox:
+            return "checkbox";
+        case ControlKind::Option:
+            return "option";
+        case ControlKind::Surface:
+            return "surface";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DesignJson() {
+    std::string j = "{";
+    j += "\"fontFamily\":" + quoted(design::kFontFamily);
+    j += ",\"clientArea\":" + pair(design::kClientArea.width, design::kClientArea.height);
+    j += ",\"windowColor\":" + colour(design::kWindowColor);
+    j += ",\"windowText\":" + colour(design::kWindowText);
+    j += ",\"defaultFont\":" + font(design::kDefaultFont);
+    j += ",\"surface\":" + pair(design::kSurface.width, design::kSurface.height);
+    j += ",\"surfaceColor\":" + colour(design::kSurfaceColor);
+    j += ",\"surfaceBorder\":" + number(design::kSurfaceBorder);
+    j += ",\"borderShades\":[";
+    for (size_t i = 0; i < design::kBorderShades.size(); ++i)
+        j += (i ? "," : "") + colour(design::kBorderShades[i]);
+    const design::SeparatorDesign& s = design::kSeparator;
+    j += "],\"separator\":{\"ends\":[" + number(int(s.x1)) + "," + number(int(s.y1)) + "," +
+         number(int(s.x2)) + "," + number(int(s.y2)) + "],\"color\":" + colour(s.color) +
+         ",\"width\":" + number(s.width) + ",\"dotted\":" +
+         (s.style == LineStyle::Dot ? "true" : "false") + "}";
+    j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
+         ",\"restart\":" + quoted(design::kRestartText) + "}";
+    j += ",\"valueCharacters\":\"0123456789.-\"";
+    j += ",\"controls\":[";
+    for (size_t i = 0; i < design::kControls.size(); ++i) {
+        const ControlDesign& c = design::kControls[i];
+        j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) + ",\"kind\":\"" +
+             kindName(c.kind) + "\",\"caption\":" + quoted(c.caption) + ",\"place\":[" +
+             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) +
+             "," + number(c.place.height) + "],\"font\":" + font(c.font) +
+             ",\"fore\":" + colour(c.fore) + ",\"back\":" + colour(c.back) +
+             ",\"tab\":" + number(c.tab) + "}";
+    }
+    j += "],\"elements\":[";
+    for (size_t i = 0; i < design::kElements.size(); ++i) {
+        const ElementDesign& e = design::kElements[i];
+        j += std::string(i ? "," : "") + "{\"name\":" + quoted(e.name) + ",\"kind\":\"" +
+             (e.kind == ElementKind::Line ? "line" : "label") + "\",\"color\":" + colour(e.color) +
+             ",\"width\":" + number(e.width) + ",\"caption\":" + quoted(e.caption) +
+             ",\"font\":" + font(e.font) + "}";
+    }
+    return j + "]}";
+}
+
+}  // namespace velmora

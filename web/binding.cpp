@@ -1,0 +1,230 @@
+// The page's way into the model: one plain C function a call, passing numbers and short strings.
+// The page asks again for everything it paints; it keeps no pointer into the model.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "figure/design.h"
+#include "figure/design_json.h"
+#include "figure/form1.h"
+#include "interaction/controller.h"
+
+namespace {
+
+using namespace velmora;
+
+// The memo ink as strokes since the last clear; the page draws each once, and all again when its
+// scale changes.
+class StrokeLog final : public InkSurface {
+  public:
+    struct Stroke {
+        float x1, y1, x2, y2;
+        Color color;
+        int16_t width;
+    };
+    void Clear(Color) override {
+        strokes.clear();
+        ++clears;
+    }
+    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) override {
+        strokes.push_back({x1, y1, x2, y2, color, width});
+    }
+    std::vector<struct Stroke> strokes;
+    uint32_t clears = 0;
+};
+
+struct Lesson {
+    Form1 form;
+    Controller controller{form};
+    StrokeLog ink;
+    ChangeList changes;
+    bool ended = false;
+
+    Lesson() {
+        form.gamen.AttachInk(&ink);
+        form.End = [this] { ended = true; };
+        form.Form_Load();
+    }
+};
+
+std::unique_ptr<Lesson> lesson;
+
+bool isElement(int id) {
+    return id >= 0 && static_cast<size_t>(id) < kElementCount;
+}
+bool isControl(int id) {
+    return id >= 0 && static_cast<size_t>(id) < kControlCount;
+}
+int rgb(Color c) {
+    return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The design data, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* velmora_design() {
+    static const std::string json = DesignJson();
+    return json.c_str();
+}
+
+// A new lesson: start-up, as when the window is loaded.
+EMSCRIPTEN_KEEPALIVE void velmora_start() {
+    lesson = std::make_unique<Lesson>();
+}
+
+// Whether 終了 was clicked.
+EMSCRIPTEN_KEEPALIVE int velmora_ended() {
+    return lesson && lesson->ended ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_click(int control) {
+    if (lesson && isControl(control)) lesson->controller.Click(static_cast<Control>(control));
+}
+EMSCRIPTEN_KEEPALIVE int velmora_control_enabled(int control) {
+    if (!lesson || !isControl(control)) return 0;
+    return lesson->controller.State(static_cast<Control>(control)).enabled ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int velmora_control_checked(int control) {
+    if (!lesson || !isControl(control)) return 0;
+    return lesson->controller.State(static_cast<Control>(control)).checked ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_pointer_down(int button, float x, float y) {
+    if (lesson) lesson->controller.PointerDown(static_cast<int16_t>(button), 0, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void velmora_pointer_move(int buttons, float x, float y) {
+    if (lesson) lesson->controller.PointerMove(static_cast<int16_t>(buttons), 0, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void velmora_pointer_up(int button, float x, float y) {
+    if (lesson) lesson->controller.PointerUp(static_cast<int16_t>(button), 0, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void velmora_pointer_lost() {
+    if (lesson) lesson->controller.PointerLost();
+}
+EMSCRIPTEN_KEEPALIVE int velmora_holds_pointer() {
+    return lesson && lesson->controller.HoldsPointer() ? 1 : 0;
+}
+
+// How many elements changed since the last call: the page repaints only when something did.
+EMSCRIPTEN_KEEPALIVE int velmora_take_changes() {
+    if (!lesson) return 0;
+    lesson->form.TakeChanges(lesson->changes);
+    return static_cast<int>(lesson->changes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int velmora_visible(int id) {
+    if (!lesson || !isElement(id)) return 0;
+    const ElementId e = static_cast<ElementId>(id);
+    return (design::element(e).kind == ElementKind::Line ? lesson->form.line(e).Visible.get()
+                                                         : lesson->form.label(e).Visible.get())
+               ? 1
+               : 0;
+}
+
+// A line's X1, Y1, X2, Y2 (fields 0 to 3), colour as 0xRRGGBB (4), width (5), dotted (6).
+EMSCRIPTEN_KEEPALIVE double velmora_line(int id, int field) {
+    if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Line) return 0;
+    const LineElement& l = lesson->form.line(static_cast<ElementId>(id));
+    switch (field) {
+        case 0:
+            return l.X1;
+        case 1:
+            return l.Y1;
+        case 2:
+            return l.X2;
+        case 3:
+            return l.Y2;
+        case 4:
+            return rgb(l.BorderColor);
+        case 5:
+            return l.BorderWidth;
+        case 6:
+            return l.BorderStyle == LineStyle::Dot ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+// A label's Left, Top (0, 1), text colour (2) and box colour (3) as 0xRRGGBB, font pixels (4),
+// bold (5).
+EMSCRIPTEN_KEEPALIVE double velmora_label(int id, int field) {
+    if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Label) return 0;
+    const LabelElement& l = lesson->form.label(static_cast<ElementId>(id));
+    switch (field) {
+        case 0:
+            return l.Left;
+        case 1:
+            return l.Top;
+        case 2:
+            return rgb(l.ForeColor);
+        case 3:
+            return rgb(l.BackColor);
+        case 4:
+            return l.Font.get().pixelSize;
+        case 5:
+            return l.Font.get().bold ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_caption(int id) {
+    if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Label) return "";
+    return lesson->form.label(static_cast<ElementId>(id)).Caption.get().c_str();
+}
+
+// The ink: how often it was cleared, how many strokes it holds since, and each stroke's x1, y1,
+// x2, y2 (0 to 3), colour as 0xRRGGBB (4) and width (5).
+EMSCRIPTEN_KEEPALIVE int velmora_ink_clears() {
+    return lesson ? static_cast<int>(lesson->ink.clears) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int velmora_ink_count() {
+    return lesson ? static_cast<int>(lesson->ink.strokes.size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double velmora_ink_stroke(int index, int field) {
+    if (!lesson || index < 0 || static_cast<size_t>(index) >= lesson->ink.strokes.size()) return 0;
+    const auto& s = lesson->ink.strokes[static_cast<size_t>(index)];
+    switch (field) {
+        case 0:
+            return s.x1;
+        case 1:
+            return s.y1;
+        case 2:
+            return s.x2;
+        case 3:
+            return s.y2;
+        case 4:
+            return rgb(s.color);
+        case 5:
+            return s.width;
+        default:
+            return 0;
+    }
+}
+
+// The record, for the page's tests: dragMode, memoMode, dfShown, penColor, penDown (0 to 4).
+EMSCRIPTEN_KEEPALIVE int velmora_state(int field) {
+    if (!lesson) return 0;
+    const FormState& s = lesson->form.state;
+    switch (field) {
+        case 0:
+            return s.dragMode;
+        case 1:
+            return s.memoMode;
+        case 2:
+            return s.dfShown;
+        case 3:
+            return s.penColor;
+        case 4:
+            return s.penDown;
+        default:
+            return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,216 @@
+// The page: builds the window's controls from the design data, passes every click and pointer
+// event to the model, shows the controls' states after each, and paints gamen once a frame.
+import createVelmora from './velmora.js';
+import { Model, cssTriple } from './model.js';
+import { Ink } from './ink.js';
+import { paintFigure } from './painter.js';
+import { attachPointer } from './pointer.js';
+
+const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
+
+class Page {
+  constructor(model) {
+    this.model = model;
+    this.design = model.design;
+    this.stage = document.getElementById('stage');
+    this.widgets = [];   // by control index: the element whose state shows the model's
+    this.scale = 1;
+    this.dirty = true;
+    this.frame = 0;
+  }
+
+  build() {
+    const { design, stage } = this;
+    const family = `"${design.fontFamily}"`;
+    stage.replaceChildren();
+    stage.style.width = `${design.clientArea[0]}px`;
+    stage.style.height = `${design.clientArea[1]}px`;
+    stage.style.background = cssTriple(design.windowColor);
+    stage.style.color = cssTriple(design.windowText);
+    document.body.style.background = cssTriple(design.windowColor);
+
+    const place = (el, [left, top, width, height], sized = true) => {
+      el.style.left = `${left}px`;
+      el.style.top = `${top}px`;
+      if (sized) {
+        el.style.width = `${width}px`;
+        el.style.height = `${height}px`;
+      }
+    };
+    const font = (el, [pixels, bold]) => {
+      el.style.font = `${bold ? 'bold ' : ''}${pixels}px ${family}`;
+    };
+
+    // Controls in their focus order, so the keyboard walks them as the design says.
+    const order = design.controls.map((c, index) => ({ c, index }))
+      .sort((a, b) => (a.c.tab < 0) - (b.c.tab < 0) || a.c.tab - b.c.tab);
+    for (const { c, index } of order) {
+      let el;
+      let input = null;
+      switch (c.kind) {
+        case 'label':
+          el = document.createElement('div');
+          el.className = 'text';
+          el.textContent = c.caption;
+          el.style.color = cssTriple(c.fore);
+          el.style.background = cssTriple(c.back);
+          place(el, c.place, false);
+          break;
+        case 'button':
+          el = document.createElement('button');
+          el.type = 'button';
+          el.textContent = c.caption;
+          input = el;
+          place(el, c.place);
+          break;
+        case 'checkbox':
+        case 'option':
+          el = document.createElement('label');
+          input = document.createElement('input');
+          input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
+          if (c.kind === 'option') input.name = 'pen';
+          el.append(input, c.caption);
+          place(el, c.place);
+          break;
+        case 'surface':
+          el = this.buildSurface(c);
+          place(el, c.place);
+          break;
+      }
+      el.dataset.control = c.name;
+      if (c.kind !== 'surface') font(el, c.font);
+      if (input) {
+        input.addEventListener('click', () => this.click(index));
+        this.widgets[index] = input;
+      }
+      stage.append(el);
+    }
+
+    const s = design.separator;
+    const line = document.createElement('div');
+    line.className = 'separator';
+    place(line, [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width]);
+    const colour = cssTriple(s.color);
+    line.style.background = s.dotted
+      ? `repeating-linear-gradient(to right, ${colour} 0 1px, transparent 1px 2px)` : colour;
+    stage.append(line);
+    stage.hidden = false;
+    this.syncControls();
+  }
+
+  // gamen: the ink canvas beneath, the figure's canvas over it taking the pointer.
+  buildSurface(c) {
+    const box = document.createElement('div');
+    this.inkCanvas = document.createElement('canvas');
+    this.inkCanvas.className = 'ink';
+    this.canvas = document.createElement('canvas');
+    this.canvas.tabIndex = 0;
+    this.canvas.setAttribute('aria-label', '図');
+    for (const canvas of [this.inkCanvas, this.canvas]) {
+      canvas.style.position = 'absolute';
+      canvas.style.left = '0';
+      canvas.style.top = '0';
+      canvas.style.width = `${c.place[2]}px`;
+      canvas.style.height = `${c.place[3]}px`;
+      box.append(canvas);
+    }
+    this.gamenSize = [c.place[2], c.place[3]];
+    this.ink = new Ink(this.inkCanvas, this.design);
+    this.ctx = this.canvas.getContext('2d');
+    attachPointer(this.canvas, this.model, this.design, () => this.handled());
+    return box;
+  }
+
+  click(index) {
+    this.model.click(index);
+    this.handled();
+    if (this.model.ended) this.end();
+  }
+
+  // After every handler: the controls as the model has them, and a paint at the next frame.
+  handled() {
+    this.syncControls();
+    this.dirty = true;
+    if (!this.frame) this.frame = requestAnimationFrame(() => this.paint());
+  }
+
+  syncControls() {
+    this.model.controls.forEach((c, index) => {
+      const input = this.widgets[index];
+      if (!input) return;
+      const enabled = this.model.enabled(index);
+      if (input.disabled === enabled) input.disabled = !enabled;
+      if (c.kind !== 'button') {
+        const checked = this.model.checked(index);
+        if (input.checked !== checked) input.checked = checked;
+      }
+    });
+  }
+
+  // The largest uniform scale at which the whole window fits the viewport, centred.
+  fit() {
+    const [w, h] = this.design.clientArea;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const scale = Math.min(vw / w, vh / h);
+    this.scale = scale;
+    this.stage.style.transform = `translate(${(vw - w * scale) / 2}px, ${(vh - h * scale) / 2}px) scale(${scale})`;
+    const dpr = window.devicePixelRatio || 1;
+    const [gw, gh] = this.gamenSize;
+    const k = scale * dpr;
+    for (const canvas of [this.inkCanvas, this.canvas]) {
+      canvas.width = Math.round(gw * k);
+      canvas.height = Math.round(gh * k);
+    }
+    this.k = this.canvas.width / gw;
+    this.dirty = true;
+    this.paint();
+  }
+
+  paint() {
+    this.frame = 0;
+    const changed = this.model.takeChanges() > 0;
+    const inked = this.ink.update(this.model, this.k);
+    if (changed || this.dirty || inked) paintFigure(this.ctx, this.model, this.k);
+    this.dirty = false;
+  }
+
+  end() {
+    this.stage.hidden = true;
+    this.stage.replaceChildren();
+    const ended = document.getElementById('ended');
+    document.getElementById('ended-text').textContent = this.design.texts.ended;
+    const restart = document.getElementById('restart');
+    restart.textContent = this.design.texts.restart;
+    restart.onclick = () => {
+      ended.hidden = true;
+      this.model.start();
+      this.build();
+      this.fit();
+    };
+    ended.hidden = false;
+    restart.focus();
+  }
+}
+
+function fail(error) {
+  document.getElementById('stage').hidden = true;
+  document.getElementById('failure').hidden = false;
+  if (error) console.error(error);
+}
+
+async function main() {
+  if (typeof WebAssembly !== 'object') return fail();
+  const wasm = await createVelmora();
+  const model = new Model(wasm);
+  const face = new FontFace(model.design.fontFamily, `url(${FONT_FILE})`);
+  document.fonts.add(await face.load());
+  model.start();
+  const page = new Page(model);
+  page.build();
+  page.fit();
+  window.addEventListener('resize', () => page.fit());
+  window.velmora = { model, page };  // for the page's own tests and benchmarks
+  document.documentElement.dataset.ready = 'true';
+}
+
+main().catch(fail);

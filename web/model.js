@@ -1,0 +1,72 @@
+// The lesson's model in WebAssembly, behind a small object: the page calls the model through here
+// and nowhere else. Every rule of the lesson runs inside the model.
+
+const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5, dotted: 6 };
+const LABEL = { left: 0, top: 1, fore: 2, back: 3, pixels: 4, bold: 5 };
+const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
+
+export class Model {
+  constructor(wasm) {
+    this.wasm = wasm;
+    this.design = JSON.parse(wasm.UTF8ToString(wasm._velmora_design()));
+    this.controls = this.design.controls;
+    this.elements = this.design.elements;
+  }
+
+  start() { this.wasm._velmora_start(); }
+  get ended() { return this.wasm._velmora_ended() === 1; }
+
+  click(control) { this.wasm._velmora_click(control); }
+  enabled(control) { return this.wasm._velmora_control_enabled(control) === 1; }
+  checked(control) { return this.wasm._velmora_control_checked(control) === 1; }
+
+  pointerDown(button, x, y) { this.wasm._velmora_pointer_down(button, x, y); }
+  pointerMove(buttons, x, y) { this.wasm._velmora_pointer_move(buttons, x, y); }
+  pointerUp(button, x, y) { this.wasm._velmora_pointer_up(button, x, y); }
+  pointerLost() { this.wasm._velmora_pointer_lost(); }
+  get holdsPointer() { return this.wasm._velmora_holds_pointer() === 1; }
+
+  // How many elements changed since the last call.
+  takeChanges() { return this.wasm._velmora_take_changes(); }
+
+  visible(id) { return this.wasm._velmora_visible(id) === 1; }
+  line(id) {
+    const f = (field) => this.wasm._velmora_line(id, field);
+    return {
+      x1: f(LINE.x1), y1: f(LINE.y1), x2: f(LINE.x2), y2: f(LINE.y2),
+      colour: f(LINE.colour), width: f(LINE.width), dotted: f(LINE.dotted) === 1,
+    };
+  }
+  label(id) {
+    const f = (field) => this.wasm._velmora_label(id, field);
+    return {
+      left: f(LABEL.left), top: f(LABEL.top), fore: f(LABEL.fore), back: f(LABEL.back),
+      pixels: f(LABEL.pixels), bold: f(LABEL.bold) === 1,
+      caption: this.wasm.UTF8ToString(this.wasm._velmora_caption(id)),
+    };
+  }
+
+  get inkClears() { return this.wasm._velmora_ink_clears(); }
+  get inkCount() { return this.wasm._velmora_ink_count(); }
+  stroke(index) {
+    const f = (field) => this.wasm._velmora_ink_stroke(index, field);
+    return {
+      x1: f(STROKE.x1), y1: f(STROKE.y1), x2: f(STROKE.x2), y2: f(STROKE.y2),
+      colour: f(STROKE.colour), width: f(STROKE.width),
+    };
+  }
+
+  // dragMode, memoMode, dfShown, penColor, penDown: for the page's tests.
+  state() {
+    const s = (field) => this.wasm._velmora_state(field);
+    return { dragMode: s(0), memoMode: s(1), dfShown: s(2), penColor: s(3), penDown: s(4) };
+  }
+}
+
+export function css(rgb) {
+  return '#' + rgb.toString(16).padStart(6, '0');
+}
+
+export function cssTriple([r, g, b]) {
+  return `rgb(${r}, ${g}, ${b})`;
+}

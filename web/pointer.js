@@ -1,0 +1,91 @@
+// Pointer Events on gamen, for mouse, touch and pen alike, turned into the model's press, move and
+// release. The canvas keeps the pointer from press to release; a cancelled gesture or a lost
+// capture ends it as a release would.
+
+// Pointer Events' button numbers to the model's codes: left 1, right 2, middle 4, then back and
+// forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
+const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
+
+export function attachPointer(canvas, model, design, handled) {
+  const border = design.surfaceBorder;
+  const [gw, gh] = [design.surface[0] + 2 * border, design.surface[1] + 2 * border];
+  let active = null;  // the pointer that holds gamen; others are ignored meanwhile
+  let buttons = 0;    // the model's codes of what it holds down
+
+  // Surface pixels of an event: the canvas may be scaled, so go through its shown size.
+  const at = (e) => {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * (gw / r.width) - border, (e.clientY - r.top) * (gh / r.height) - border];
+  };
+  const codeOf = (e) => (e.pointerType === 'mouse' ? BUTTON_CODES[e.button] ?? 0 : 1);
+  // The model's mask of held buttons: for touch and pen only the left.
+  const heldOf = (e) => (e.pointerType === 'mouse' ? e.buttons & 31 : (e.buttons ? 1 : 0));
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (active !== null && e.pointerId !== active) return;  // a second finger while one holds
+    e.preventDefault();
+    canvas.focus({ preventScroll: true });
+    if (active === null) {
+      active = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+    }
+    const code = codeOf(e);
+    buttons |= code;
+    model.pointerDown(code, ...at(e));
+    handled();
+  });
+
+  canvas.addEventListener('pointermove', (e) => {
+    if (active !== null && e.pointerId !== active) return;
+    if (active === null && e.pointerType !== 'mouse') return;  // no hover without contact
+    // A mouse pressing or releasing a second button while one is held sends a move.
+    if (active !== null && e.pointerType === 'mouse' && e.button >= 0) {
+      const code = codeOf(e);
+      const down = (heldOf(e) & code) !== 0;
+      if (down && !(buttons & code)) {
+        buttons |= code;
+        model.pointerDown(code, ...at(e));
+      } else if (!down && buttons & code) {
+        buttons &= ~code;
+        model.pointerUp(code, ...at(e));
+      }
+      handled();
+      return;
+    }
+    const events = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const m of events.length ? events : [e]) model.pointerMove(heldOf(m), ...at(m));
+    handled();
+  });
+
+  const release = (e) => {
+    if (e.pointerId !== active) return;
+    const code = codeOf(e);
+    buttons &= ~code;
+    model.pointerUp(code, ...at(e));
+    if (heldOf(e) === 0 || e.pointerType !== 'mouse') end();
+    handled();
+  };
+  const end = () => {
+    if (active !== null && canvas.hasPointerCapture(active)) canvas.releasePointerCapture(active);
+    active = null;
+    buttons = 0;
+  };
+  // Whatever ends the gesture without a release ends it as one.
+  const lost = (e) => {
+    if (e.pointerId !== active) return;
+    end();
+    model.pointerLost();
+    handled();
+  };
+
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', lost);
+  canvas.addEventListener('lostpointercapture', lost);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  window.addEventListener('blur', () => {
+    if (active === null) return;
+    end();
+    model.pointerLost();
+    handled();
+  });
+}
