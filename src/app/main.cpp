@@ -4,6 +4,14 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include <strings.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "figure/design.h"
@@ -19,9 +27,61 @@ QIcon windowIcon() {
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// The value of a Qt option, given as "-name value" or "--name value" as Qt takes it; or null.
+const char* qtOption(int argc, char* argv[], const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-') ++arg;
+        if (std::strcmp(arg, name) == 0) return argv[i + 1];
+    }
+    return nullptr;
+}
+
+// Whether Qt will open an X display and try nothing else. A platform chosen by -platform or
+// QT_QPA_PLATFORM (offscreen for the tests) may need no display; in a Wayland session Qt tries
+// Wayland first, and what happens then is Qt's to tell. Qt matches plugin names in any case.
+bool qtUsesXcbOnly(int argc, char* argv[]) {
+    const char* platform = qtOption(argc, argv, "-platform");
+    if (platform == nullptr) platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || *platform == '\0') {
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        return std::getenv("WAYLAND_DISPLAY") == nullptr &&
+               (session == nullptr || std::strcmp(session, "wayland") != 0);
+    }
+    return strcasecmp(platform, "xcb") == 0 || strncasecmp(platform, "xcb:", 4) == 0;
+}
+
+// Qt aborts when it cannot open the X display, advising a reinstall. Open it first (the one of
+// -display, as Qt does, or of DISPLAY), and if that fails say which one in a single line.
+bool xDisplayOpens(int argc, char* argv[]) {
+    const char* name = qtOption(argc, argv, "-display");
+    xcb_connection_t* connection = xcb_connect(name, nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (opened) return true;
+    if (name == nullptr) name = std::getenv("DISPLAY");
+    if (name == nullptr) {
+        std::fputs(
+            "velmora: X ディスプレイを開けません（DISPLAY が設定されていません）/ "
+            "cannot open an X display: DISPLAY is not set\n",
+            stderr);
+        return false;
+    }
+    std::string shown(name);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // keep it one line
+    }
+    std::fprintf(stderr,
+                 "velmora: X ディスプレイ「%s」を開けません / cannot open X display \"%s\"\n",
+                 shown.c_str(), shown.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (qtUsesXcbOnly(argc, argv) && !xDisplayOpens(argc, argv)) return 1;
+
     // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
