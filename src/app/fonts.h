@@ -1,24 +1,29 @@
-// The program's fonts: the design's Japanese Gothic face, with free faces to fall back on.
+// The program's fonts: the design's Japanese Gothic face, embedded in the program.
 #pragma once
 
 #include <QFont>
-#include <QStringList>
 
 #include "figure/elements.h"
 
 namespace velmora {
 
+// The embedded face: IPAPGothic cut down to the design's characters, under a name of its own as
+// its licence asks. The build names the face with this constant.
+inline constexpr char kDesignFamily[] = "Velmora Gothic";
+// Where the program's resources hold it.
+inline constexpr char kDesignFontResource[] = ":/fonts/design.ttf";
+
 // The window's default font, for the controls that the design leaves to it.
 constexpr FontSpec kApplicationFont{9, 12, false};
 
-// A font at the design's size in pixels, in the first installed face of the design's list.
-QFont toQFont(const FontSpec& wanted);
+// Adds the embedded face to the application's fonts, once; true when it is there. Needs the
+// application object.
+bool addDesignFont();
+// Adds the embedded face and makes it the application's default font, before the first widget.
+bool installDesignFonts();
 
-// The design's faces in the order they are wanted: the design's own, then free ones of its kind.
-QStringList designFamilies();
-// The first of designFamilies() that is installed, alone; all of them if none is.
-QStringList installedDesignFamilies();
-// A font at the design's size in pixels that asks for `families` in turn.
-QFont designFont(const QStringList& families, const FontSpec& wanted);
+// A font at the design's size in pixels in the embedded face; bold is drawn emboldened, as the
+// face has no bold of its own.
+QFont toQFont(const FontSpec& wanted);
 
 }  // namespace velmora
