@@ -1,9 +1,8 @@
-// Checks that the program's fonts resolve to the same face as Qt makes of the design's whole list
-// of families: for every font the window uses, family, pixel size, weight and style must agree,
-// and the face must hold every character of the captions in that font, so that no fallback face
-// is looked up. Prints one line "font_check same ..." with the faces and the families asked for,
-// and exits 0, or names what differs and exits 1. Runs on the platform Qt is given, like the
-// program.
+// Checks that every font the window uses resolves to the embedded face: for every font, family,
+// pixel size, weight and style must be the design's, and the face must hold every character of
+// the captions in that font, so that no fallback face is looked up. Prints one line
+// "font_check same ..." with the face and the family asked for, and exits 0, or names what
+// differs and exits 1. Runs on the platform Qt is given, like the program.
 #include <QApplication>
 #include <QFontInfo>
 #include <QRawFont>
@@ -78,29 +77,22 @@ int main(int argc, char* argv[]) {
     form.End = [] {};
     form.Form_Load();
     const std::map<Key, Use> uses = fontsInUse(form);
-    const FontSpec application = velmora::design::kDefaultFont;
-
-    // Each with its own application font, as each program sets it before the window.
-    std::map<Key, Resolved> before, after;
-    QApplication::setFont(velmora::designFont(velmora::designFamilies(), application));
-    for (const auto& [key, use] : uses)
-        before.emplace(key, resolve(velmora::designFont(velmora::designFamilies(), use.wanted)));
-    QApplication::setFont(velmora::toQFont(application));
-    for (const auto& [key, use] : uses) after.emplace(key, resolve(velmora::toQFont(use.wanted)));
+    QApplication::setFont(velmora::toQFont(velmora::design::kDefaultFont));
 
     int differences = 0;
     std::set<QString> families;
     std::string sizes;
     for (const auto& [key, use] : uses) {
-        const Resolved& was = before.at(key);
-        const Resolved& now = after.at(key);
-        if (!(was == now)) {
-            std::fprintf(stderr, "font_check: %d px%s resolved to %s, the design list to %s\n",
-                         key.first, key.second ? " bold" : "", now.text().c_str(),
-                         was.text().c_str());
+        const QFont font = velmora::toQFont(use.wanted);
+        const Resolved wanted{QString::fromUtf8(velmora::kDesignFamily), use.wanted.pixelSize,
+                              use.wanted.bold ? QFont::Bold : QFont::Normal, QFont::StyleNormal};
+        const Resolved now = resolve(font);
+        if (!(now == wanted)) {
+            std::fprintf(stderr, "font_check: %d px%s resolved to %s, not to %s\n", key.first,
+                         key.second ? " bold" : "", now.text().c_str(), wanted.text().c_str());
             ++differences;
         }
-        const QRawFont face = QRawFont::fromFont(velmora::toQFont(use.wanted));
+        const QRawFont face = QRawFont::fromFont(font);
         for (const std::string& caption : use.captions) {
             for (const QChar c : QString::fromStdString(caption)) {
                 if (face.supportsCharacter(c)) continue;
@@ -117,6 +109,6 @@ int main(int argc, char* argv[]) {
     QStringList names(families.begin(), families.end());
     std::printf("font_check same: %s at %s px, asked for as %s\n",
                 names.join(QStringLiteral(", ")).toUtf8().constData(), sizes.c_str(),
-                velmora::installedDesignFamilies().join(QStringLiteral(", ")).toUtf8().constData());
+                velmora::kDesignFamily);
     return 0;
 }

@@ -23,6 +23,8 @@ function(velmora_gzip source target mode)
 endfunction()
 velmora_gzip(${velmora_packaging}/velmora.1.in ${velmora_generated}/velmora.1 @ONLY)
 velmora_gzip(${velmora_packaging}/changelog.Debian ${velmora_generated}/changelog.Debian COPYONLY)
+# The licence of the embedded face, which goes with the program.
+velmora_gzip(${PROJECT_SOURCE_DIR}/fonts/IPA_Font_License.txt ${velmora_generated}/IPA_Font_License.txt COPYONLY)
 
 install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${velmora_packaging}/${VELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -35,6 +37,9 @@ foreach(size IN ITEMS 48 256)
 endforeach()
 install(FILES ${velmora_generated}/velmora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${velmora_packaging}/copyright ${velmora_generated}/changelog.Debian.gz DESTINATION ${velmora_docdir})
+# The embedded face: its licence, where it comes from and how to use the original in its place.
+install(FILES ${velmora_generated}/IPA_Font_License.txt.gz DESTINATION ${velmora_docdir})
+install(FILES ${PROJECT_SOURCE_DIR}/fonts/README.md DESTINATION ${velmora_docdir} RENAME README.fonts.md)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
@@ -53,9 +58,9 @@ file(READ ${velmora_packaging}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the binary loads without linking it, so dpkg-shlibdeps cannot see it: Qt's X11 platform plugin and the
-# Japanese Gothic face of the captions.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+# What the binary loads without linking it, so dpkg-shlibdeps cannot see it: Qt's X11 platform plugin. The
+# captions' face is embedded in the binary.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -1,43 +1,37 @@
-// The design's face is looked up once among the installed families, and every font asks for that
-// one family. A lone missing name would silently resolve to a Latin face; a list headed by missing
-// names, or any list of more than one, makes Qt ask fontconfig for fallbacks at every size, weight
-// and script that it loads. Characters missing from the face still fall back, through fontconfig.
+// Every font asks for the one embedded family, so no installed font decides how a caption looks.
+// A lone family that is there also keeps Qt from asking fontconfig for fallbacks at every size and
+// weight that it loads; a character missing from the face would still fall back, through
+// fontconfig. The outlines are drawn unhinted, as Qt draws them on a scaled screen anyway: the
+// machine's hinting setting then changes no pixel, and FreeType's automatic hinter, whose measures
+// of a face come from characters that the subset lacks, never runs.
 #include "app/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace velmora {
 
-QStringList designFamilies() {
-    return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-            QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("sans-serif")};
+bool addDesignFont() {
+    static const bool added =
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kDesignFontResource)) >= 0;
+    return added;
 }
 
-QFont designFont(const QStringList& families, const FontSpec& wanted) {
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    return font;
-}
-
-QStringList installedDesignFamilies() {
-    const QStringList design = designFamilies();
-    // Qt lists each face under one name, in the language that fontconfig prefers for the locale
-    // (IPAPGothic is IPA Pゴシック in a Japanese one); a look-up there costs next to nothing.
-    for (const QString& family : design)
-        if (!QFontDatabase::styles(family).isEmpty()) return {family};
-    // A face under another of its names is found by hasFamily(), which asks fontconfig each time.
-    for (const QString& family : design)
-        if (QFontDatabase::hasFamily(family)) return {family};
-    return design;
+bool installDesignFonts() {
+    const bool added = addDesignFont();
+    QGuiApplication::setFont(toQFont(design::kDefaultFont));
+    return added;
 }
 
 QFont toQFont(const FontSpec& wanted) {
-    static const QStringList families = installedDesignFamilies();
-    return designFont(families, wanted);
+    addDesignFont();
+    QFont font;
+    font.setFamily(QString::fromUtf8(kDesignFamily));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
 }
 
 }  // namespace velmora

@@ -1,21 +1,27 @@
-// The program's fonts: the design's Japanese Gothic face, with free faces to fall back on.
+// The program's fonts: the design's Japanese Gothic face, embedded in the program.
 #pragma once
 
 #include <QFont>
-#include <QStringList>
 
+#include "figure/design.h"
 #include "figure/elements.h"
 
 namespace velmora {
 
-// A font at the design's size in pixels, in the first installed face of the design's list.
-QFont toQFont(const FontSpec& wanted);
+// The embedded face: IPAPGothic cut down to the design's characters, under a name of its own as
+// its licence asks; the build names the face after the design data.
+inline constexpr const char* kDesignFamily = design::kFontFamily;
+// Where the program's resources hold it.
+inline constexpr char kDesignFontResource[] = ":/fonts/design.ttf";
 
-// The design's faces in the order they are wanted: the design's own, then free ones of its kind.
-QStringList designFamilies();
-// The first of designFamilies() that is installed, alone; all of them if none is.
-QStringList installedDesignFamilies();
-// A font at the design's size in pixels that asks for `families` in turn.
-QFont designFont(const QStringList& families, const FontSpec& wanted);
+// Adds the embedded face to the application's fonts, once; true when it is there. Needs the
+// application object.
+bool addDesignFont();
+// Adds the embedded face and makes it the application's default font, before the first widget.
+bool installDesignFonts();
+
+// A font at the design's size in pixels in the embedded face; bold is drawn emboldened, as the
+// face has no bold of its own.
+QFont toQFont(const FontSpec& wanted);
 
 }  // namespace velmora

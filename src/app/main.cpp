@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     QApplication::setWindowIcon(windowIcon());
-    QApplication::setFont(velmora::toQFont(velmora::design::kDefaultFont));
+    velmora::installDesignFonts();
 
     velmora::MainWindow window;
     window.show();

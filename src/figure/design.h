@@ -60,6 +60,9 @@ struct SeparatorDesign {
 };
 inline constexpr SeparatorDesign kSeparator{808, 192, 992, 192, kNavy, 1, LineStyle::Dot};
 
+// Every character that a length value's caption can hold.
+inline constexpr char kValueCharacters[] = "0123456789.-";
+
 // The texts of the web page's end screen.
 inline constexpr char kEndedText[] = "終了しました";
 inline constexpr char kRestartText[] = "もう一度はじめる";

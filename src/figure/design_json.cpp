@@ -66,20 +66,19 @@ std::string DesignJson() {
     const design::SeparatorDesign& s = design::kSeparator;
     j += "],\"separator\":{\"ends\":[" + number(int(s.x1)) + "," + number(int(s.y1)) + "," +
          number(int(s.x2)) + "," + number(int(s.y2)) + "],\"color\":" + colour(s.color) +
-         ",\"width\":" + number(s.width) + ",\"dotted\":" +
-         (s.style == LineStyle::Dot ? "true" : "false") + "}";
+         ",\"width\":" + number(s.width) +
+         ",\"dotted\":" + (s.style == LineStyle::Dot ? "true" : "false") + "}";
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
          ",\"restart\":" + quoted(design::kRestartText) + "}";
-    j += ",\"valueCharacters\":\"0123456789.-\"";
+    j += ",\"valueCharacters\":" + quoted(design::kValueCharacters);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) + ",\"kind\":\"" +
              kindName(c.kind) + "\",\"caption\":" + quoted(c.caption) + ",\"place\":[" +
-             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) +
-             "," + number(c.place.height) + "],\"font\":" + font(c.font) +
-             ",\"fore\":" + colour(c.fore) + ",\"back\":" + colour(c.back) +
-             ",\"tab\":" + number(c.tab) + "}";
+             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
+             number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +
+             ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + "}";
     }
     j += "],\"elements\":[";
     for (size_t i = 0; i < design::kElements.size(); ++i) {

@@ -40,9 +40,11 @@ version=$(field Version)
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 depends=$(field Depends)
-for needed in libqt6widgets6 fonts-ipafont-gothic; do
+for needed in libqt6widgets6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# The captions' face is in the binary.
+if grep -Eq "(^|, )fonts-" <<<"$depends"; then fail "Depends names a font package: $depends"; fi
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     fail "apt cannot install the package: $(cat "$work/apt.log")"
 
@@ -54,6 +56,9 @@ changelog_version=$(zcat "$root/usr/share/doc/velmora/changelog.Debian.gz" | sed
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/$id.metainfo.xml" | head -n 1)
 [[ $release == "${version%-*}" ]] ||
     fail "the program is ${version%-*} but the metainfo's newest release is ${release:-missing}"
+# The embedded face's licence goes with it.
+zgrep -q '^IPA Font License Agreement v1.0$' "$root/usr/share/doc/velmora/IPA_Font_License.txt.gz" ||
+    fail "the package lacks the IPA Font License of the embedded face"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 
 mkfifo "$work/display"

@@ -1,0 +1,26 @@
+// Writes every text that the program and its web page show, one a line, to the file it is given:
+// the embedded face holds exactly these characters.
+#include <cstdio>
+#include <fstream>
+
+#include "figure/design.h"
+
+int main(int argc, char* argv[]) {
+    using namespace velmora;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: design_text OUTPUT\n");
+        return 2;
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    for (const ControlDesign& c : design::kControls) out << c.caption << '\n';
+    for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
+    out << design::kValueCharacters << '\n'
+        << design::kEndedText << '\n'
+        << design::kRestartText << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "design_text: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
