@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -111,9 +112,9 @@ class Attribute {
         return !(a == b.value_);
     }
 
-    // Prints as its value, for the messages of tests and logs.
-    template <typename Stream>
-    friend auto operator<<(Stream& out, const Attribute& a)
+    // Prints as its value, for the messages of tests.
+    template <typename Char, typename Traits>
+    friend auto operator<<(std::basic_ostream<Char, Traits>& out, const Attribute& a)
         -> decltype(out << std::declval<const T&>()) {
         return out << a.value_;
     }

@@ -13,7 +13,8 @@ namespace {
 constexpr Color kMagenta{255, 0, 255};
 
 bool finite(const LineElement& l) {
-    return std::isfinite(l.X1) && std::isfinite(l.Y1) && std::isfinite(l.X2) && std::isfinite(l.Y2);
+    return std::isfinite(l.X1.get()) && std::isfinite(l.Y1.get()) && std::isfinite(l.X2.get()) &&
+           std::isfinite(l.Y2.get());
 }
 
 // x of the line through (x1, y1) and (x2, y2) at height y.
@@ -89,7 +90,8 @@ std::string InvariantChecker::checkGeometry(const Form1& f) {
             if (!finite(f.line(e.id))) return "a line has an end that is not a number";
         } else {
             const LabelElement& l = f.label(e.id);
-            if (!std::isfinite(l.Left) || !std::isfinite(l.Top)) return "a label out of numbers";
+            if (!std::isfinite(l.Left.get()) || !std::isfinite(l.Top.get()))
+                return "a label out of numbers";
         }
     }
     if (!std::isfinite(f.state.lastX) || !std::isfinite(f.state.lastY)) return "lastX, lastY";
