@@ -1,0 +1,83 @@
+// What every web test and benchmark needs: the page's files served on this computer, and a
+// headless browser driven over its own protocol.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const dist = process.env.VELMORA_WEB_DIST ?? path.join(root, 'web/dist');
+export const artifacts = process.env.VELMORA_WEB_ARTIFACTS ?? path.join(root, 'build-test/artifacts/web');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.css': 'text/css', '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.txt': 'text/plain; charset=utf-8', '.md': 'text/markdown; charset=utf-8',
+};
+
+// Serves `folder` on 127.0.0.1 at a free port; `overrides` maps a path to another file to serve.
+export async function serve(folder = dist, overrides = {}) {
+  const server = createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
+    const file = overrides[name] ?? path.join(folder, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+    try {
+      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-cache' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// The browser: Chromium found on PATH (or VELMORA_CHROMIUM), headless, with a profile of its own
+// that is removed afterwards. Root needs --no-sandbox; nobody else gets it.
+export function findOnPath(...names) {
+  for (const name of names) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* try the next */ }
+  }
+  return null;
+}
+
+export async function launchChromium() {
+  const executablePath = process.env.VELMORA_CHROMIUM ?? findOnPath('chromium', 'chromium-browser', 'google-chrome');
+  if (!executablePath) throw new Error('no Chromium on PATH: install chromium (scripts/setup does)');
+  const profile = mkdtempSync(path.join(tmpdir(), 'velmora-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });
+  const close = browser.close.bind(browser);
+  // The profile goes once the browser has ended and stopped writing to it.
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  };
+  return browser;
+}
+
+// A page at `url` in a viewport of the given CSS size and device pixel ratio, once the lesson has
+// started (or failed to start).
+export async function openLesson(browser, url, { width = 1014, height = 700, dpr = 1, touch = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: touch });
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true' ||
+    !document.getElementById('failure').hidden);
+  return page;
+}
