@@ -17,6 +17,7 @@ class Page {
     this.scale = 1;
     this.dirty = true;
     this.frame = 0;
+    this.used = false;  // whether the user has done anything here yet
   }
 
   build() {
@@ -118,10 +119,12 @@ class Page {
     this.ink = new Ink(this.inkCanvas, this.design);
     this.ctx = this.canvas.getContext('2d');
     attachPointer(this.canvas, this.model, this.design, () => this.handled());
+    this.canvas.addEventListener('pointerdown', () => { this.used = true; });
     return box;
   }
 
   click(index) {
+    this.used = true;
     this.model.click(index);
     this.handled();
     if (this.model.ended) this.end();
@@ -178,6 +181,7 @@ class Page {
     this.stage.hidden = true;
     this.stage.replaceChildren();
     const ended = document.getElementById('ended');
+    ended.style.fontFamily = `"${this.design.fontFamily}"`;
     document.getElementById('ended-text').textContent = this.design.texts.ended;
     const restart = document.getElementById('restart');
     restart.textContent = this.design.texts.restart;
@@ -190,6 +194,35 @@ class Page {
     ended.hidden = false;
     restart.focus();
   }
+}
+
+// After one visit the service worker serves every file of this build, also with the network gone.
+// A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
+function keepOffline(page) {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  const takeOver = (worker) => {
+    if (worker && !page.used && navigator.serviceWorker.controller) worker.postMessage('take-over');
+  };
+  // The first visit's worker takes over a page that it did not serve: nothing to reload then.
+  const served = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (served && !page.used) location.reload();
+  });
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    takeOver(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker?.addEventListener('statechange', () => {
+        if (worker.state === 'installed') takeOver(worker);
+      });
+    });
+  }, (error) => console.warn('no offline copy:', error));
+}
+
+// F11 shows the lesson alone on the whole screen, as a projector wants it.
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen?.();
+  else document.documentElement.requestFullscreen?.().catch(() => {});
 }
 
 function fail(error) {
@@ -209,6 +242,13 @@ async function main() {
   page.build();
   page.fit();
   window.addEventListener('resize', () => page.fit());
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') {
+      e.preventDefault();
+      toggleFullScreen();
+    }
+  });
+  keepOffline(page);
   window.velmora = { model, page };  // for the page's own tests and benchmarks
   document.documentElement.dataset.ready = 'true';
 }
