@@ -41,6 +41,16 @@ install(FILES ${velmora_packaging}/copyright ${velmora_generated}/changelog.Debi
 install(FILES ${velmora_generated}/IPA_Font_License.txt.gz DESTINATION ${velmora_docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/fonts/README.md DESTINATION ${velmora_docdir} RENAME README.fonts.md)
 
+# The web edition, for the school's own web server or a USB stick: scripts/build-web gathers it first.
+option(VELMORA_PACKAGE_WEB "Install the web edition from web/dist" ON)
+if(VELMORA_PACKAGE_WEB)
+    set(velmora_web_dist ${PROJECT_SOURCE_DIR}/web/dist)
+    install(CODE "if(NOT EXISTS \"${velmora_web_dist}/index.html\")
+        message(FATAL_ERROR \"the web edition is not built: run bash scripts/build-web first\")
+    endif()")
+    install(DIRECTORY ${velmora_web_dist}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora/web)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

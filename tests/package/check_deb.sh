@@ -59,6 +59,12 @@ release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/usr/share/meta
 # The embedded face's licence goes with it.
 zgrep -q '^IPA Font License Agreement v1.0$' "$root/usr/share/doc/velmora/IPA_Font_License.txt.gz" ||
     fail "the package lacks the IPA Font License of the embedded face"
+# The web edition goes with it, whole: each file that its service worker caches is there.
+web="$root/usr/share/velmora/web"
+[[ -f $web/index.html && -f $web/sw.js ]] || fail "the package lacks the web edition"
+for f in $(sed -n 's/^const FILES = \[\(.*\)\];$/\1/p' "$web/sw.js" | tr -d '"' | tr ',' ' '); do
+    [[ -f $web/$f ]] || fail "the web edition in the package lacks $f"
+done
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 
 mkfifo "$work/display"
