@@ -242,6 +242,10 @@ async function main() {
   page.build();
   page.fit();
   window.addEventListener('resize', () => page.fit());
+  // A window moved to a screen of another pixel ratio is drawn again at that ratio.
+  const watchRatio = () => matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+    .addEventListener('change', () => { page.fit(); watchRatio(); }, { once: true });
+  watchRatio();
   window.addEventListener('keydown', (e) => {
     if (e.key === 'F11') {
       e.preventDefault();
