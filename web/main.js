@@ -157,9 +157,15 @@ class Page {
     const dpr = window.devicePixelRatio || 1;
     const [gw, gh] = this.gamenSize;
     const k = scale * dpr;
-    for (const canvas of [this.inkCanvas, this.canvas]) {
-      canvas.width = Math.round(gw * k);
-      canvas.height = Math.round(gh * k);
+    // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
+    // drawn again whenever that happens, though the scale may not have changed.
+    const [width, height] = [Math.round(gw * k), Math.round(gh * k)];
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      for (const canvas of [this.inkCanvas, this.canvas]) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      this.ink.lost();
     }
     this.k = this.canvas.width / gw;
     this.dirty = true;
