@@ -17,6 +17,7 @@ class Page {
     this.scale = 1;
     this.dirty = true;
     this.frame = 0;
+    this.painted = false;
   }
 
   build() {
@@ -176,8 +177,20 @@ class Page {
     this.frame = 0;
     const changed = this.model.takeChanges() > 0;
     const inked = this.ink.update(this.model, this.k);
-    if (changed || this.dirty || inked) paintFigure(this.ctx, this.model, this.k);
+    if (changed || this.dirty || inked) {
+      paintFigure(this.ctx, this.model, this.k);
+      if (!this.painted) this.markFirstFigure();
+    }
     this.dirty = false;
+  }
+
+  // For the benchmarks: when the figure was first painted into its canvas, and when the browser
+  // has rendered the frame that shows it (a task queued from the frame's animation callbacks runs
+  // after the frame's own rendering).
+  markFirstFigure() {
+    this.painted = true;
+    performance.mark('velmora-figure-painted');
+    requestAnimationFrame(() => setTimeout(() => performance.mark('velmora-figure-shown')));
   }
 
   end() {
@@ -206,9 +219,15 @@ function fail(error) {
 
 async function main() {
   if (typeof WebAssembly !== 'object') return fail();
+  // The face comes down while the module compiles; its family's name is in the design data.
+  const fontData = fetch(FONT_FILE).then((r) => {
+    if (!r.ok) throw new Error(`${FONT_FILE}: ${r.status}`);
+    return r.arrayBuffer();
+  });
+  fontData.catch(() => {});  // a failure is reported where it is awaited
   const wasm = await createVelmora();
   const model = new Model(wasm);
-  const face = new FontFace(model.design.fontFamily, `url(${FONT_FILE})`);
+  const face = new FontFace(model.design.fontFamily, await fontData);
   document.fonts.add(await face.load());
   model.start();
   const page = new Page(model);
