@@ -80,6 +80,9 @@ async function firstFigure(browser, url) {
         painted: performance.getEntriesByName('velmora-figure-painted')[0].startTime,
         contentful: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
       }));
+      // Nothing shows before the figure (the window's controls appear with it), so the browser's
+      // first contentful paint, timed when its frame is presented on the screen, is the figure's.
+      if (!(t.contentful >= t.painted)) throw new Error(`something was painted before the figure: ${JSON.stringify(t)}`);
       if (i === 0) continue;  // the first load warms the browser's own start: not counted
       shown.push(t.shown);
       painted.push(t.painted);
@@ -90,7 +93,8 @@ async function firstFigure(browser, url) {
   }
   figure('web_first_figure_ms', ms(median(shown)), 100);
   info('web_first_figure_painted_ms', ms(median(painted)), 'navigation to the figure drawn into its canvas');
-  info('web_first_contentful_paint_ms', ms(median(contentful)), "navigation to the browser's own first contentful paint");
+  info('web_first_contentful_paint_ms', ms(median(contentful)),
+    "navigation to the browser's first contentful paint, the figure's frame presented");
 }
 
 // In the page: everything shown, DE grabbed, then moves up and down in 2-pixel steps, each the
