@@ -14,6 +14,11 @@ export class Ink {
     this.k = 1;
   }
 
+  // The canvas lost its pixels (it was given a size): all of the log again at the next update.
+  lost() {
+    this.clears = -1;
+  }
+
   // Brings the canvas up to the model's log: after a clear or a new scale, all of it again.
   update(model, k) {
     const clears = model.inkClears;

@@ -18,6 +18,7 @@ class Page {
     this.dirty = true;
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
+    this.painted = false;
   }
 
   build() {
@@ -160,9 +161,15 @@ class Page {
     const dpr = window.devicePixelRatio || 1;
     const [gw, gh] = this.gamenSize;
     const k = scale * dpr;
-    for (const canvas of [this.inkCanvas, this.canvas]) {
-      canvas.width = Math.round(gw * k);
-      canvas.height = Math.round(gh * k);
+    // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
+    // drawn again whenever that happens, though the scale may not have changed.
+    const [width, height] = [Math.round(gw * k), Math.round(gh * k)];
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      for (const canvas of [this.inkCanvas, this.canvas]) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      this.ink.lost();
     }
     this.k = this.canvas.width / gw;
     this.dirty = true;
@@ -173,8 +180,20 @@ class Page {
     this.frame = 0;
     const changed = this.model.takeChanges() > 0;
     const inked = this.ink.update(this.model, this.k);
-    if (changed || this.dirty || inked) paintFigure(this.ctx, this.model, this.k);
+    if (changed || this.dirty || inked) {
+      paintFigure(this.ctx, this.model, this.k);
+      if (!this.painted) this.markFirstFigure();
+    }
     this.dirty = false;
+  }
+
+  // For the benchmarks: when the figure was first painted into its canvas, and when the browser
+  // has rendered the frame that shows it (a task queued from the frame's animation callbacks runs
+  // after the frame's own rendering).
+  markFirstFigure() {
+    this.painted = true;
+    performance.mark('velmora-figure-painted');
+    requestAnimationFrame(() => setTimeout(() => performance.mark('velmora-figure-shown')));
   }
 
   end() {
@@ -233,9 +252,15 @@ function fail(error) {
 
 async function main() {
   if (typeof WebAssembly !== 'object') return fail();
+  // The face comes down while the module compiles; its family's name is in the design data.
+  const fontData = fetch(FONT_FILE).then((r) => {
+    if (!r.ok) throw new Error(`${FONT_FILE}: ${r.status}`);
+    return r.arrayBuffer();
+  });
+  fontData.catch(() => {});  // a failure is reported where it is awaited
   const wasm = await createVelmora();
   const model = new Model(wasm);
-  const face = new FontFace(model.design.fontFamily, `url(${FONT_FILE})`);
+  const face = new FontFace(model.design.fontFamily, await fontData);
   document.fonts.add(await face.load());
   model.start();
   const page = new Page(model);

@@ -10,11 +10,22 @@ export function fontOf(family, pixels, bold) {
   return `${bold ? 'bold ' : ''}${pixels}px "${family}"`;
 }
 
-// The box of a label: exactly its caption in its font.
+// The face's height above and below the baseline, in its units, as the desktop's font engine
+// takes them: the ascent and descent that its OS/2 table gives for Windows. The browser goes by
+// the hhea table instead, whose descent is 246, and rounds both to whole pixels, which would make
+// every box 2 pixels lower and its text half a pixel off.
+const FACE = { unitsPerEm: 2048, ascent: 1802, descent: 401 };
+
+// A height of the face at `pixels`, in 64ths of a pixel cut off towards zero, as the desktop's.
+const faceHeight = (units, pixels) => Math.trunc(Math.trunc(units * pixels * 64) / FACE.unitsPerEm) / 64;
+
+// The box of a label: exactly its caption in its font, its baseline the face's ascent below the
+// top.
 export function captionBox(ctx, family, label) {
   ctx.font = fontOf(family, label.pixels, label.bold);
   const m = ctx.measureText(label.caption);
-  return { width: m.width, ascent: m.fontBoundingBoxAscent, height: m.fontBoundingBoxAscent + m.fontBoundingBoxDescent };
+  const ascent = faceHeight(FACE.ascent, label.pixels);
+  return { width: m.width, ascent, height: ascent + faceHeight(FACE.descent, label.pixels) };
 }
 
 // The sunken border, one logical pixel a shade, as rectangles of whole pixels.
@@ -44,12 +55,35 @@ function drawLine(ctx, l) {
   ctx.stroke();
 }
 
-function drawLabel(ctx, family, l) {
+// How far the face's outlines grow to each side when a bold is asked of it, which it lacks: a
+// 48th of its size, in 64ths of a pixel cut off towards zero, as the desktop's font engine
+// emboldens it.
+const emboldening = (pixels) => Math.trunc(Math.trunc((pixels * 64) / 24) / 2) / 64;
+
+function drawLabel(ctx, family, l, k) {
   const box = captionBox(ctx, family, l);
   ctx.fillStyle = css(l.back);
   ctx.fillRect(l.left, l.top, box.width, box.height);
   ctx.fillStyle = css(l.fore);
-  ctx.fillText(l.caption, l.left, l.top + box.ascent);
+  if (!l.bold) {
+    ctx.fillText(l.caption, l.left, l.top + box.ascent);
+    return;
+  }
+  // The browser's own bold of the face is lighter and grows evenly all round; the desktop's grows
+  // each outline by the same amount outwards and then moves it as far right and up, so its left
+  // and bottom edges stay. Drawn the same way: the regular outline filled, stroked twice as wide
+  // as it grows, and moved. The desktop puts the baseline on the nearest whole device pixel and
+  // the outline that much above it; the browser sets text on whole device pixels only, so the
+  // outline goes up by the nearest whole number of them.
+  const grow = emboldening(l.pixels);
+  ctx.font = fontOf(family, l.pixels, false);
+  ctx.strokeStyle = ctx.fillStyle;
+  ctx.lineWidth = 2 * grow;
+  ctx.lineJoin = 'miter';
+  const x = l.left + grow;
+  const y = (Math.round((l.top + box.ascent) * k) - Math.round(grow * k)) / k;
+  ctx.fillText(l.caption, x, y);
+  ctx.strokeText(l.caption, x, y);
 }
 
 // Paints the whole of gamen's canvas: `k` device pixels to a surface pixel.
@@ -69,7 +103,7 @@ export function paintFigure(ctx, model, k) {
   for (let id = 0; id < model.elements.length; ++id) {
     if (!model.visible(id)) continue;
     if (model.elements[id].kind === 'line') drawLine(ctx, model.line(id));
-    else drawLabel(ctx, design.fontFamily, model.label(id));
+    else drawLabel(ctx, design.fontFamily, model.label(id), k);
   }
   ctx.restore();
 }
