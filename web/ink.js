@@ -14,6 +14,9 @@ export class Ink {
     this.k = 1;
   }
 
+  // The canvas was given a new size, which empties it: all the log again at the next update.
+  resized() { this.clears = -1; }
+
   // Brings the canvas up to the model's log: after a clear or a new scale, all of it again.
   update(model, k) {
     const clears = model.inkClears;

@@ -162,6 +162,7 @@ class Page {
       canvas.height = Math.round(gh * k);
     }
     this.k = this.canvas.width / gw;
+    this.ink.resized();
     this.dirty = true;
     this.paint();
   }
