@@ -211,3 +211,24 @@ test('on a larger screen the window is scaled to fit, and the pointer lands wher
     await lesson.page.close();
   }
 });
+
+test('resizing the browser window keeps the figure and the memo ink', { timeout: 30000 }, async () => {
+  const lesson = await Lesson.open(browser, server.url, { folder: 'resized' });
+  try {
+    const stroke = [[40, 40], [170, 40], [300, 40]];
+    const shown = () => [...F.deProbes(...F.deAfter(0)), ...F.line('ink', stroke[0], stroke[2], F.RED),
+      colourAt('surface', 60, 80, F.BACKGROUND, 0, 0), colourAt('surface', 700, 600, F.BACKGROUND, 0, 0)];
+    await lesson.clickControl('ＤＥ');
+    await lesson.clickControl('メモ');
+    await lesson.drag(stroke);
+    await lesson.expect('drawn', shown());
+    // Wider only: the scale stays, the window moves to the middle. Then larger, then back.
+    for (const [width, height] of [[1100, 700], [1280, 800], [1014, 700]]) {
+      await lesson.resize(width, height);
+      await lesson.expect(`${width}x${height}`, shown());
+    }
+    assert.deepEqual(lesson.errors, []);
+  } finally {
+    await lesson.page.close();
+  }
+});

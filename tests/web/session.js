@@ -38,7 +38,11 @@ export class Lesson {
     const gamen = this.design.controls.find((c) => c.name === 'gamen');
     this.offset = [gamen.place[0] + this.design.surfaceBorder, gamen.place[1] + this.design.surfaceBorder];
     setSurfaceOffset(this.offset);
-    // The page scales the window to fit the viewport and centres it: the stage's transform.
+    await this.readFrame();
+  }
+
+  // The page scales the window to fit the viewport and centres it: the stage's transform.
+  async readFrame() {
     const [a, b, c, d, tx, ty] = await this.page.evaluate(() => {
       const m = new DOMMatrix(getComputedStyle(document.getElementById('stage')).transform);
       return [m.a, m.b, m.c, m.d, m.e, m.f];
@@ -51,6 +55,14 @@ export class Lesson {
   // Page coordinates of a point in the window's client pixels, and of a surface point.
   atClient([x, y]) { return [this.translate[0] + x * this.scale, this.translate[1] + y * this.scale]; }
   at(point) { return this.atClient(client(point)); }
+
+  // A new size of the viewport, as when the browser's window is resized.
+  async resize(width, height) {
+    await this.page.setViewport({ width, height, deviceScaleFactor: this.dpr });
+    await this.page.waitForFunction((w) => document.documentElement.clientWidth === w, {}, width);
+    await settle(this.page);
+    await this.readFrame();
+  }
 
   // A screenshot of the whole viewport, addressed in surface pixels.
   async shot(label) {
