@@ -1,5 +1,6 @@
 // The storm of random input that runs inside the page: synthetic pointer events of every kind on
-// gamen's canvas, cancels, lost captures, a lost focus, and clicks on any control, enabled or not.
+// gamen's canvas, cancels, lost captures, a lost focus, resizes, and clicks on any control,
+// enabled or not.
 // After every event the model's invariants (checked by the module's velmora_check) and the
 // widgets' states must hold. Called in the page through page.evaluate, chunk by chunk, so that
 // the page paints between the chunks as well.
@@ -116,6 +117,10 @@ export function stormChunk({ seed, events, paintEvery }) {
     window.dispatchEvent(new Event('blur'));
     return 'blur';
   };
+  const resize = () => {
+    window.dispatchEvent(new Event('resize'));
+    return 'resize';
+  };
 
   // Any control, enabled or not, by the element's click() (which a disabled one ignores) or by a
   // dispatched click event; 終了 seldom, so that the figure has time to grow.
@@ -160,7 +165,7 @@ export function stormChunk({ seed, events, paintEvery }) {
       else if (kind < 52) event = press();
       else if (kind < 64) event = release();
       else if (kind < 67) event = lose();
-      else if (kind < 68) event = blur();
+      else if (kind < 68) event = chance(0.5) ? blur() : resize();
       else event = click();
     }
     s.log.push(event);
