@@ -232,3 +232,27 @@ test('resizing the browser window keeps the figure and the memo ink', { timeout:
     await lesson.page.close();
   }
 });
+
+test('the keyboard walks the controls in the window\'s order, skipping the disabled ones', { timeout: 30000 }, async () => {
+  const lesson = await Lesson.open(browser, server.url, { folder: 'tab-order' });
+  try {
+    const { page } = lesson;
+    const focused = () => page.evaluate(() => document.activeElement?.closest('[data-control]')?.dataset.control ?? null);
+    const walk = async (steps) => {
+      await page.focus('[data-control="gamen"] canvas:not(.ink)');
+      const order = [await focused()];
+      for (let i = 1; i < steps; ++i) {
+        await page.keyboard.press('Tab');
+        order.push(await focused());
+      }
+      return order;
+    };
+    assert.deepEqual(await walk(5), ['gamen', 'Command1', 'Command2', 'Command5', 'Command6']);
+    for (const control of ['ＤＥ', 'ＤＦ', 'メモ']) await lesson.clickControl(control);
+    // The pens are one group: one stop, at the selected pen.
+    assert.deepEqual(await walk(11), ['gamen', 'Command1', 'Command2', 'Command3', 'Command5', 'Option1(0)',
+      'Command6', 'Command8', 'Check1', 'Check2', 'Command7']);
+  } finally {
+    await lesson.page.close();
+  }
+});
