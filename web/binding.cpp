@@ -64,6 +64,16 @@ int rgb(Color c) {
 
 }  // namespace
 
+namespace velmora::web {
+
+// The model of the running lesson, or null before the first start: for the test build of the
+// module, which checks the model after every event.
+Form1* currentForm() {
+    return lesson ? &lesson->form : nullptr;
+}
+
+}  // namespace velmora::web
+
 extern "C" {
 
 // The design data, as JSON.

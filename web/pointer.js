@@ -26,8 +26,14 @@ export function attachPointer(canvas, model, design, handled) {
     e.preventDefault();
     canvas.focus({ preventScroll: true });
     if (active === null) {
+      // A pointer that the browser does not hold down cannot be kept, and its release might never
+      // come here: such a press is not taken.
+      try {
+        canvas.setPointerCapture(e.pointerId);
+      } catch {
+        return;
+      }
       active = e.pointerId;
-      canvas.setPointerCapture(e.pointerId);
     }
     const code = codeOf(e);
     buttons |= code;

@@ -1,0 +1,84 @@
+// When the lesson cannot run in a browser, the page says so in Japanese: never a blank page, never
+// half a lesson.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { artifacts, dist, launchChromium, serve } from './harness.js';
+import { Shot, decodePng, near } from './shot.js';
+
+const MESSAGE = 'この教材を表示できませんでした。';
+const SURFACE = [0, 128, 0];
+const WINDOW = [192, 255, 192];
+
+let server, broken, browser;
+before(async () => {
+  server = await serve();
+  // The page's module served, its .wasm missing; and a .wasm that is not one.
+  broken = {
+    missing: await serve(dist, { '/velmora.wasm': path.join(dist, 'no-such-file.wasm') }),
+    garbled: await serve(dist, { '/velmora.wasm': path.join(dist, 'index.html') }),
+    noFont: await serve(dist, { '/velmora-gothic.woff2': path.join(dist, 'no-such-font.woff2') }),
+    noModule: await serve(dist, { '/velmora.js': path.join(dist, 'no-such-module.js') }),
+    noScript: await serve(dist, { '/model.js': path.join(dist, 'no-such-script.js') }),
+  };
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  for (const s of Object.values(broken ?? {})) await s.close();
+});
+
+const CASES = [
+  { name: 'no WebAssembly in the browser', url: () => server.url,
+    prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }) },
+  { name: 'the .wasm file is missing', url: () => broken.missing.url },
+  { name: 'the .wasm file does not arrive', url: () => server.url,
+    prepare: async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (r.url().endsWith('.wasm') ? r.abort('connectionreset') : r.continue()));
+    } },
+  { name: 'the .wasm file is no module', url: () => broken.garbled.url },
+  { name: 'the font is missing', url: () => broken.noFont.url },
+  { name: 'the module that loads the .wasm is missing', url: () => broken.noModule.url },
+  { name: 'a script of the page is missing', url: () => broken.noScript.url },
+];
+
+for (const [index, c] of CASES.entries()) {
+  test(`${c.name}: the page shows the message, not the lesson`, { timeout: 30000 }, async () => {
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1014, height: 700 });
+      await c.prepare?.(page);
+      await page.goto(c.url());
+      await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 10000 });
+      // Give a late start every chance to paint over the message.
+      await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestAnimationFrame(resolve), 300)));
+      const shown = await page.evaluate(() => {
+        const failure = document.getElementById('failure');
+        const r = failure.getBoundingClientRect();
+        const visible = (el) => el.checkVisibility();
+        return { text: failure.innerText, failure: visible(failure), stage: visible(document.getElementById('stage')),
+          ended: visible(document.getElementById('ended')), canvases: document.querySelectorAll('canvas').length,
+          box: [r.left, r.top, r.width, r.height], ready: document.documentElement.dataset.ready ?? null };
+      });
+      assert.ok(shown.text.includes(MESSAGE), `the message, not: ${shown.text}`);
+      assert.deepEqual([shown.failure, shown.stage, shown.ended, shown.canvases, shown.ready], [true, false, false, 0, null]);
+      assert.deepEqual(shown.box, [0, 0, 1014, 700], 'the message fills the page');
+      const file = await page.screenshot({ type: 'png' });
+      mkdirSync(path.join(artifacts, 'failure'), { recursive: true });
+      writeFileSync(path.join(artifacts, 'failure', `${index + 1}.png`), file);
+      const shot = new Shot(decodePng(file));
+      let dark = 0, surface = 0;
+      shot.each([0, 0, shot.width, shot.height], (x, y, colour) => {
+        if (near(colour, [0, 0, 0], 100)) ++dark;
+        else if (near(colour, SURFACE, 8) || near(colour, WINDOW, 8)) ++surface;
+      });
+      assert.ok(dark > 500, `the message's text shows (${dark} dark pixels)`);
+      assert.equal(surface, 0, 'nothing of the lesson, not even its colours, shows');
+    } finally {
+      await page.close();
+    }
+  });
+}

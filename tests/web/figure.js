@@ -1,0 +1,308 @@
+// The lesson's figure in numbers, and probes that say where its elements must show. Every probe
+// is in surface pixels of gamen, origin at the top-left corner of its drawing area.
+import { colourAt, colourNotAt, noPixelsIn, onlyColours, pixelsIn, probe } from './shot.js';
+
+export const BACKGROUND = [0, 128, 0];
+export const WHITE = [255, 255, 255];
+export const RED = [255, 0, 0];
+export const MAGENTA = [255, 0, 255];
+export const YELLOW = [255, 255, 0];
+export const BLUE = [0, 0, 255];
+export const MARK_GREEN = [0, 255, 0];
+export const ORANGE = [255, 128, 0];
+
+export const LINE_TOL = 60;   // antialiased lines: the best pixel near the centre line
+export const TEXT_TOL = 60;   // glyph cores of bold text
+export const MIX_TOL = 12;    // a blend of the background with white stays on this line
+export const ARC_TOL = 110;   // one-pixel arcs are faint where they run aslant
+export const DARK_TOL = 100;  // caption text of an enabled control
+
+export const SURFACE_SIZE = [789, 637];
+export const A = [600, 137], B = [124, 550], C = [676, 550];
+export const DE_Y = 412;
+export const D_START = [283, 412], E_START = [651, 412];
+export const LETTER_PX = 29;  // 21.75 points
+export const VALUE_PX = 32;   // 24 points
+export const VERTEX_LETTERS = { A: [610, 122], B: [64, 520], C: [706, 520] };
+export const FIXED_VALUES = { AB: [270, 300], AC: [710, 300] };
+export const ARCS = [  // the two bows of the length arcs, each a chain of pieces with one gap
+  [A, [518, 162], [365, 246], [290, 305]], [[263, 330], [227, 365], [154, 475], B],
+  [A, [648, 177], [700, 256], [715, 295]], [[723, 338], [723, 394], [700, 500], C],
+];
+export const WHOLE_SHIFT = 25;  // a whole value on side AB stands this much further right
+export const VALUE_COLOURS = { AD: RED, AE: RED, DB: BLUE, EC: BLUE };
+export const BC_ARROWHEAD = [[[500, 550], [480, 560]], [[500, 550], [480, 540]]];
+
+// The controls by name, in client pixels of the window: [left, top, width, height].
+export const CONTROLS = {
+  '初期画面': [176, 8, 81, 33], 'メモ': [408, 8, 65, 33],
+  'ＤＥ': [840, 48, 81, 33], '長さ１': [848, 96, 73, 25], 'Hint1': [840, 136, 81, 33],
+  '長さ２': [848, 216, 73, 25], 'ＤＦ': [840, 256, 81, 33], 'Hint2': [840, 304, 81, 33],
+  'コピーを消去': [840, 360, 137, 33], '終了': [912, 656, 89, 33],
+};
+// The model's names of the same controls.
+export const CONTROL_NAMES = {
+  '初期画面': 'Command1', '終了': 'Command2', 'ＤＦ': 'Command3', 'コピーを消去': 'Command4',
+  'メモ': 'Command5', 'ＤＥ': 'Command6', 'Hint2': 'Command7', 'Hint1': 'Command8',
+  '長さ１': 'Check1', '長さ２': 'Check2',
+};
+// By option index: client rect, ink colour, width; the erasers paint the background.
+export const PENS = [
+  [[520, 24, 49, 17], RED, 3], [[576, 24, 49, 17], YELLOW, 3],
+  [[632, 24, 49, 17], BLUE, 3], [[680, 24, 65, 17], BACKGROUND, 10],
+  [[520, 8, 49, 17], RED, 6], [[576, 8, 49, 17], YELLOW, 6],
+  [[632, 8, 49, 17], BLUE, 6], [[680, 8, 65, 17], BACKGROUND, 20],
+];
+
+// gamen's surface pixel (0, 0) in client pixels: its place plus its border, from the design.
+let surfaceOffset = [10, 50];
+export function setSurfaceOffset(offset) { surfaceOffset = offset; }
+export function client([x, y]) { return [x + surfaceOffset[0], y + surfaceOffset[1]]; }
+// A client rect [left, top, width, height] as a surface rect [left, top, right, bottom].
+export function fromClient([left, top, width, height]) {
+  const [ox, oy] = surfaceOffset;
+  return [left - ox, top - oy, left + width - ox, top + height - oy];
+}
+
+export const lerp = (p, q, t) => [p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t];
+export const mid = (p, q) => lerp(p, q, 0.5);
+
+// D and E after DE has been dragged dy pixels down from its start (negative: up).
+export function deAfter(dy) {
+  return [[D_START[0] + (A[0] - B[0]) * dy / (A[1] - B[1]), DE_Y + dy],
+    [E_START[0] + (A[0] - C[0]) * dy / (A[1] - C[1]), DE_Y + dy]];
+}
+
+// F on BC, where the parallel to CA through D meets it.
+export function fOf(d) {
+  return [(A[0] - C[0]) * (B[1] - d[1]) / (A[1] - C[1]) + d[0], B[1]];
+}
+
+export function deArrowhead(d, e) {
+  const tip = [(d[0] + e[0]) / 2, d[1]];
+  return [[tip, [tip[0] - 20, tip[1] + 10]], [tip, [tip[0] - 20, tip[1] - 10]]];
+}
+
+export function parallelMark(tip) {
+  return [[tip, [tip[0] - 3, tip[1] + 20]], [tip, [tip[0] + 15, tip[1] + 15]]];
+}
+
+const dist = (p, q) => Math.hypot(p[0] - q[0], p[1] - q[1]);
+
+// The four measured values for E: AE rounded to tenths, AD from it, DB, EC.
+export function values(e) {
+  const ae = Math.floor(dist(A, e) / 7 + 0.5) / 10;
+  const ad = Math.floor(ae * 1.5 * 10 + 0.5) / 10;
+  return { AD: ad, AE: ae, DB: (90 - Math.round(ad * 10)) / 10, EC: (60 - Math.round(ae * 10)) / 10 };
+}
+
+// The captions the values show: no exponent, no trailing zeros.
+export function captions(e) {
+  return Object.fromEntries(Object.entries(values(e)).map(([k, v]) => [k, String(v)]));
+}
+
+// Top-left corner of each measured value's label, for D and E.
+export function valueLabels(d, e) {
+  const v = values(e);
+  const shift = (name) => (v[name] === Math.floor(v[name]) ? WHOLE_SHIFT : 0);
+  return {
+    AD: [(A[0] + d[0]) / 2 - 58 + shift('AD'), (A[1] + d[1]) / 2 - 20],
+    AE: [(A[0] + e[0]) / 2 + 5, (A[1] + e[1]) / 2 - 20],
+    DB: [(B[0] + d[0]) / 2 - 58 + shift('DB'), (B[1] + d[1]) / 2 - 20],
+    EC: [(C[0] + e[0]) / 2 + 5, (C[1] + e[1]) / 2 - 20],
+  };
+}
+
+// Middle of the square that grabs the copy of triangle DBF: mid-x of BF, mid-y of DB.
+export function copyCentre(d, f) { return [(B[0] + f[0]) / 2, (d[1] + B[1]) / 2]; }
+
+// Where the letters D and E stand: beside their points, on swapped sides above A.
+export function letterCorners(d, e) {
+  if (d[1] >= A[1]) return [[d[0] - 40, d[1] - 15], [e[0] + 5, e[1] - 15]];
+  return [[d[0] + 5, d[1] - 15], [e[0] - 40, e[1] - 15]];
+}
+
+export const markBox = (tip) => [tip[0] - 3, tip[1], tip[0] + 15, tip[1] + 20];
+// A generous box around a value label at its corner (its exact size is the font's).
+export const valueBox = ([left, top]) => [left, top, left + 2.2 * VALUE_PX, top + 1.1 * VALUE_PX];
+export const letterBox = ([left, top]) => [left, top, left + LETTER_PX, top + LETTER_PX];
+
+const inside = ([x, y], rects, margin = 3) =>
+  rects.some((r) => r[0] - margin <= x && x < r[2] + margin && r[1] - margin <= y && y < r[3] + margin);
+const pct = (t) => `${Math.round(t * 100)}%`;
+
+// The line from p to q shows the colour at each fraction of its length outside avoid.
+export function line(name, p, q, colour, fractions = [0.2, 0.4, 0.6, 0.8], tol = LINE_TOL, avoid = []) {
+  return fractions.map((t) => [t, lerp(p, q, t)]).filter(([, point]) => !inside(point, avoid))
+    .map(([t, [x, y]]) => colourAt(`${name} at ${pct(t)}`, x, y, colour, tol));
+}
+
+export function noLine(name, p, q, colour, fractions = [0.2, 0.4, 0.6, 0.8], tol = LINE_TOL) {
+  return fractions.map((t) => {
+    const [x, y] = lerp(p, q, t);
+    return colourNotAt(`no ${name} at ${pct(t)}`, x, y, colour, tol, 2);
+  });
+}
+
+// A label at its corner shows glyph pixels of its colour inside its first em box.
+export function text(name, [left, top], size, colour, atLeast = 20, tol = TEXT_TOL) {
+  return pixelsIn(`${name} text`, [left, top, left + size * 0.8, top + size], colour, tol, atLeast);
+}
+
+export function noText(name, [left, top], size, colour, tol = TEXT_TOL) {
+  return noPixelsIn(`no ${name} text`, [left, top, left + size * 0.8, top + size], colour, tol);
+}
+
+// DE from D to E in its colour, its arrowhead and its letters; and the arrowhead on BC.
+export function deProbes(d, e, colour = RED) {
+  const probes = line('DE', d, e, colour, [0.1, 0.3, 0.6, 0.9]);
+  for (const [p, q] of [...BC_ARROWHEAD, ...deArrowhead(d, e)]) probes.push(...line('arrowhead', p, q, YELLOW, [0.3, 0.7]));
+  const [dCorner, eCorner] = letterCorners(d, e);
+  probes.push(text('letter D', dCorner, LETTER_PX, RED), text('letter E', eCorner, LETTER_PX, RED));
+  return probes;
+}
+
+// The place that DE has left is plain green again, its arrowhead gone too.
+export function noDeProbes(d, e) {
+  const probes = [];
+  for (const t of [0.1, 0.3, 0.6, 0.9]) {
+    const [x, y] = lerp(d, e, t);
+    probes.push(colourAt(`green where DE was, at ${pct(t)}`, x, y, BACKGROUND, 8, 0));
+  }
+  for (const colour of [RED, MAGENTA]) probes.push(...noLine('DE', d, e, colour, [0.1, 0.3, 0.6, 0.9]));
+  for (const [p, q] of deArrowhead(d, e)) probes.push(...noLine('arrowhead', p, q, YELLOW, [0.3, 0.7]));
+  return probes;
+}
+
+// A one-pixel white line on the green through the point: its coverage summed over the 3 by 3
+// pixels around it. Antialiasing spreads a thin aslant line over two pixels of a row, so no single
+// pixel needs to be white; a line through the box covers about three pixels' worth.
+export function whiteLineAt(description, [x, y], atLeast = 1.5) {
+  return probe(description, (shot) => {
+    let sum = 0;
+    shot.each([x - 1, y - 1, x + 2, y + 2], (lx, ly, c) => { if (onBackgroundOrWhite(c)) sum += c[0] / 255; });
+    sum /= shot.scale ** 2;
+    return sum >= atLeast ? null : `only ${sum.toFixed(2)} pixels of white near (${x.toFixed(1)}, ${y.toFixed(1)})`;
+  });
+}
+
+export function arcProbes(shown = true) {
+  const probes = [];
+  for (const chain of ARCS) {
+    for (let i = 0; i + 1 < chain.length; ++i) {
+      probes.push(shown ? whiteLineAt('arc', mid(chain[i], chain[i + 1]))
+        : colourNotAt('no arc', ...mid(chain[i], chain[i + 1]), WHITE, ARC_TOL, 2));
+    }
+  }
+  return probes;
+}
+
+// The arcs along AB and AC, and the fixed lengths 9 and 6 in their gaps.
+export function fixedValueProbes() {
+  return [...arcProbes(), ...Object.entries(FIXED_VALUES).map(([name, corner]) => text(name, corner, VALUE_PX, WHITE))];
+}
+
+export function valueProbes(d, e, names) {
+  const corners = valueLabels(d, e);
+  return names.map((name) => text(name, corners[name], VALUE_PX, VALUE_COLOURS[name]));
+}
+
+// The glyphs of a value lie inside its label's box, `size` = [width, height] of its caption in
+// its font, and begin at its corner: nothing of its colour in a margin around the box.
+export function valueInBox(name, corner, size, colour = VALUE_COLOURS[name], margin = 10) {
+  const [left, top] = corner;
+  const box = [left, top, left + size[0], top + size[1]];
+  return probe(`value ${name} inside its box`, (shot) => {
+    const found = shot.extent([left - margin, top - margin, box[2] + margin, box[3] + margin], colour, TEXT_TOL);
+    if (!found) return `no text of ${name} near (${left}, ${top})`;
+    const slack = 1 / shot.scale;
+    if (found[0] < box[0] - slack || found[1] < box[1] - slack || found[2] > box[2] + slack || found[3] > box[3] + slack) {
+      return `glyphs at [${found.map((v) => v.toFixed(1))}] reach out of the box [${box.map((v) => v.toFixed(1))}]`;
+    }
+    if (found[0] > left + 6 || found[1] > top + 12) return `glyphs at [${found.map((v) => v.toFixed(1))}] do not start at the corner`;
+    return null;
+  });
+}
+
+// DF from F to D, the letter F, and the parallel marks on DF and on CA.
+export function dfProbes(d, avoid = []) {
+  const f = fOf(d);
+  const probes = line('DF', f, d, BLUE, [0.15, 0.3, 0.7, 0.85], LINE_TOL, avoid);
+  probes.push(text('letter F', [f[0], f[1] + 5], LETTER_PX, BLUE));
+  for (const tip of [mid(f, d), mid(C, A)]) {
+    for (const [p, q] of parallelMark(tip)) probes.push(...line('parallel mark', p, q, MARK_GREEN, [0.4, 0.8], LINE_TOL, avoid));
+  }
+  return probes;
+}
+
+export const HINT_COLOURS = { Hint1: RED, Hint2: BLUE };
+const HINT_FRACTIONS = [0.1, 0.15, 0.4, 0.75, 0.85];
+
+function hintLines(d, e) {
+  const f = fOf(d);
+  return { Hint1: [['AD', A, d], ['EA', e, A]], Hint2: [['DB', d, B], ['BF', B, f]] };
+}
+
+export function hintProbes(hint, d, e, avoid = []) {
+  return hintLines(d, e)[hint].flatMap(([name, p, q]) => line(`hint ${name}`, p, q, HINT_COLOURS[hint], HINT_FRACTIONS, LINE_TOL, avoid));
+}
+
+export function noHintProbes(hint, d, e) {
+  return hintLines(d, e)[hint].flatMap(([name, p, q]) => noLine(`hint ${name}`, p, q, HINT_COLOURS[hint], HINT_FRACTIONS));
+}
+
+// The corners D, B, F of the copy of triangle DBF, moved by shift from where it was made.
+export function copyCorners(d, shift) {
+  return [d, B, fOf(d)].map((p) => [p[0] + shift[0], p[1] + shift[1]]);
+}
+
+// The whole-pixel pointer motion that lays the copy's D onto vertex A.
+export const shiftOntoA = (d) => [Math.round(A[0] - d[0]), Math.round(A[1] - d[1])];
+
+export function copyLetterCorners([[dx, dy], [bx, by], [fx, fy]]) {
+  return [[dx - 35, dy - 15], [bx - 60, by - 15], [fx, fy + 5]];
+}
+
+// The orange copy's three sides and letters at its corners, or nothing of it there.
+export function copyProbes(corners, shown = true, avoid = []) {
+  const [d, b, f] = corners;
+  const probes = [];
+  for (const [name, p, q] of [['DB', d, b], ['BF', b, f], ['FD', f, d]]) {
+    probes.push(...(shown ? line(`copy ${name}`, p, q, ORANGE, [0.25, 0.5, 0.75], LINE_TOL, avoid)
+      : noLine(`copy ${name}`, p, q, ORANGE, [0.25, 0.5, 0.75])));
+  }
+  copyLetterCorners(corners).forEach((corner, i) => {
+    probes.push(shown ? text(`copy letter ${'DBF'[i]}`, corner, LETTER_PX, ORANGE) : noText(`copy letter ${'DBF'[i]}`, corner, LETTER_PX, ORANGE));
+  });
+  return probes;
+}
+
+// True for the surface's green, white, and the blends of the two that antialiasing makes.
+export function onBackgroundOrWhite([r, g, b]) {
+  return Math.abs(r - b) <= MIX_TOL && Math.abs(g - (128 + r * 127 / 255)) <= MIX_TOL;
+}
+
+// A surface that shows triangle ABC with its letters and nothing else; at a scale that is no whole
+// number the device pixels along its edges are shared with the border, and `inset` leaves them out.
+export function triangleOnly(inset = 0) {
+  const probes = [];
+  for (const [name, [p, q]] of Object.entries({ AB: [A, B], BC: [B, C], CA: [C, A] })) {
+    probes.push(...line(`side ${name}`, p, q, WHITE, [0.1, 0.5, 0.9]));
+  }
+  for (const [name, corner] of Object.entries(VERTEX_LETTERS)) probes.push(text(`letter ${name}`, corner, LETTER_PX, WHITE));
+  const centroid = [(A[0] + B[0] + C[0]) / 3, (A[1] + B[1] + C[1]) / 3];
+  probes.push(colourAt('green inside', ...centroid, BACKGROUND, 0, 0), colourAt('green outside', 60, 60, BACKGROUND, 0, 0));
+  probes.push(onlyColours('nothing but the triangle', [inset, inset, SURFACE_SIZE[0] - inset, SURFACE_SIZE[1] - inset], onBackgroundOrWhite));
+  return probes;
+}
+
+// A control's caption is dark while it is enabled, and shows no dark pixel while it is greyed.
+export function captionLook(name, rect, enabled) {
+  const box = fromClient(rect);
+  return enabled ? pixelsIn(`${name} enabled`, box, [0, 0, 0], DARK_TOL, 20)
+    : noPixelsIn(`${name} greyed`, box, [0, 0, 0], DARK_TOL);
+}
+
+export function pensLook(enabled) {
+  return PENS.map(([rect], index) => captionLook(`pen ${index}`, rect, enabled));
+}
