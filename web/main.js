@@ -119,7 +119,8 @@ class Page {
     this.gamenSize = [c.place[2], c.place[3]];
     this.ink = new Ink(this.inkCanvas, this.design);
     this.ctx = this.canvas.getContext('2d');
-    attachPointer(this.canvas, this.model, this.design, () => this.handled());
+    this.session = new AbortController();
+    attachPointer(this.canvas, this.model, this.design, () => this.handled(), this.session.signal);
     this.canvas.addEventListener('pointerdown', () => { this.used = true; });
     return box;
   }
@@ -197,6 +198,7 @@ class Page {
   }
 
   end() {
+    this.session.abort();
     this.stage.hidden = true;
     this.stage.replaceChildren();
     const ended = document.getElementById('ended');

@@ -6,7 +6,8 @@
 // forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
 const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
 
-export function attachPointer(canvas, model, design, handled) {
+// `signal` ends the listeners that outlive the canvas (the window's), when the lesson ends.
+export function attachPointer(canvas, model, design, handled, signal) {
   const border = design.surfaceBorder;
   const [gw, gh] = [design.surface[0] + 2 * border, design.surface[1] + 2 * border];
   let active = null;  // the pointer that holds gamen; others are ignored meanwhile
@@ -93,5 +94,5 @@ export function attachPointer(canvas, model, design, handled) {
     end();
     model.pointerLost();
     handled();
-  });
+  }, { signal });
 }
