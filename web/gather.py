@@ -45,6 +45,13 @@ def main():
     for f in a.files:
         shutil.copyfile(f, out / f.name)
     shutil.copyfile(a.font, out / 'velmora-gothic.woff2')
+    # The face's own measures, for the page to set its captions as the desktop does.
+    from fontTools.ttLib import TTFont
+    face = TTFont(a.font)
+    measures = {'unitsPerEm': face['head'].unitsPerEm, 'ascent': face['OS/2'].usWinAscent,
+                'descent': face['OS/2'].usWinDescent}
+    (out / 'face.js').write_text('// Made by the build from the face itself.\nexport const FACE = %s;\n'
+                                 % json.dumps(measures), encoding='utf-8')
     for f in a.licence:
         shutil.copyfile(f, out / 'fonts' / f.name)
 
