@@ -88,7 +88,9 @@ void DEMoveSync(benchmark::State& st) {
 
 // Segments of a fast hand, 12 pixels long, wandering over the surface.
 void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
-    velmora::InkImage ink(scene->gamen->devicePixelRatioF());
+    velmora::InkImage ink;
+    const qreal dpr = scene->gamen->devicePixelRatioF();
+    ink.setScale(dpr, QSize(789, 637) * dpr);
     QRandomGenerator random(7);
     float x = 400, y = 300;
     for (auto _ : st) {
