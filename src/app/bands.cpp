@@ -50,7 +50,7 @@ void Bands::merge() {
     for (const Run& run : runs_) {
         if (kept > 0) {
             Run& last = runs_[kept - 1];
-            if (last.row == run.row && run.left < last.right + 2) {
+            if (last.row == run.row && run.left < last.right + kJoin) {
                 last.right = std::max(last.right, run.right);
                 continue;
             }

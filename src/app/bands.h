@@ -12,7 +12,10 @@ namespace velmora {
 
 class Bands {
   public:
-    static constexpr int kRow = 8;  // pixels in a row
+    static constexpr int kRow = 16;  // pixels in a row
+    // Runs of a row closer than this become one: fewer, wider rectangles cost less to copy and to
+    // send to the X server than many small ones.
+    static constexpr int kJoin = 16;
 
     // Pixels x from `left` to before `right`, on the row from y = row * kRow down to before the
     // next row.
@@ -31,7 +34,7 @@ class Bands {
         runs_.insert(runs_.end(), other.runs_.begin(), other.runs_.end());
     }
 
-    // Sorts the runs and joins those of a row that overlap or lie less than two pixels apart.
+    // Sorts the runs and joins those of a row that overlap or lie less than kJoin apart.
     void merge();
     // Whether any run of `other` overlaps one of these, which must be merged.
     bool meets(const Bands& other) const;

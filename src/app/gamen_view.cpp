@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "app/clip.h"
 #include "app/fonts.h"
@@ -72,6 +73,14 @@ void drawDisc(QPainter& p, const QPointF& centre, qreal radius) {
     p.drawConvexPolygon(corners.data(), kSides);
 }
 
+// A plain copy of `from`'s rectangle `r` to `at` in `to`, both of 32-bit pixels.
+void copyRect(QImage& to, const QPoint& at, const QImage& from, const QRect& r) {
+    for (int y = 0; y < r.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(at.y() + y)) + at.x(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(r.top() + y)) + r.left(),
+                    sizeof(QRgb) * static_cast<size_t>(r.width()));
+}
+
 // Odd widths sit on pixel centres so that a one-pixel line stays one pixel wide.
 qreal centreOffset(int16_t width) {
     return (width % 2 != 0) ? 0.5 : 0.0;
@@ -94,7 +103,7 @@ GamenView::GamenView(Controller& controller, std::function<void()> handled, QWid
 
 void GamenView::setScale(qreal scale) {
     scale_ = scale;
-    layOut();
+    update();  // laid out afresh before the paint, with the geometry that comes with the scale
 }
 
 void GamenView::layOut() {
@@ -242,18 +251,19 @@ QImage GamenView::paintedAfresh() {
 
 void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touched,
                            const QImage* below, size_t first, size_t end) {
-    QPainter p(&image);
-    // What lies beneath, copied rectangle by rectangle: Qt hands a copy through a clip of many
-    // rows to a pool of threads, which costs more than the copy.
+    // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
+    // a pool of threads, which costs more than the copy itself.
+    const QImage& ink = ink_.image();
     for (const QRect& r : clip) {
         if (below) {
-            p.drawImage(r.topLeft(), *below, r);
-        } else if (ink_.image().isNull()) {
-            p.fillRect(r, ink_.background());
-        } else {
-            p.drawImage(r.topLeft(), ink_.image(), r.translated(-area_.topLeft()));
+            copyRect(image, r.topLeft(), *below, r);
+        } else if (!ink.isNull()) {
+            copyRect(image, r.topLeft(), ink, r.translated(-area_.topLeft()));
         }
     }
+    QPainter p(&image);
+    if (!below && ink.isNull())
+        for (const QRect& r : clip) p.fillRect(r, ink_.background());
     p.setClipRegion(clip);
     p.setRenderHint(QPainter::Antialiasing);
     for (size_t i = first; i < end; ++i) {
@@ -311,7 +321,10 @@ void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
     const Caption& c = caption(l);
     const QRectF box(device(l.Left, l.Top), c.size);
     if (!box.intersects(area_)) return;
-    p.fillRect(box, toQColor(l.BackColor));
+    // The box in whole pixels, which fills at a fraction of the cost of an antialiased one.
+    const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
+    p.fillRect(QRect(whole(box.topLeft()), whole(box.bottomRight()) - QPoint(1, 1)),
+               toQColor(l.BackColor));
     p.setFont(fontFor(l.Font).font);
     p.setPen(toQColor(l.ForeColor));
     p.drawStaticText(box.topLeft(), c.text);
