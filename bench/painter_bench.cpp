@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegion>
+#include <QResizeEvent>
 #include <string>
 
 #include "app/fonts.h"
@@ -33,7 +34,11 @@ struct Scene {
     int64_t move = 0;
 
     Scene() {
-        window.resize(1014, 700);  // the design's size, whatever the offscreen screen's
+        // The design's size, whatever the offscreen screen's; the window is never shown, so its
+        // layout waits for a resize event that Qt would send at the show.
+        window.resize(1014, 700);
+        QResizeEvent resized(window.size(), QSize());
+        QCoreApplication::sendEvent(&window, &resized);
         showEverything(f);
         f.Command5_Click();
         f.gamen_MouseDown(kLeftButton, 0, 60, 60);
