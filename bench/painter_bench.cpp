@@ -1,11 +1,13 @@
 // The painter of gamen on the offscreen platform: a full repaint, the repaint after one DE move,
-// and memo strokes. The device pixel ratio is the screen's: run again with QT_SCALE_FACTOR=2.
+// the handling of a move with it, and memo strokes. The device pixel ratio is the screen's: run
+// again with QT_SCALE_FACTOR=2.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegion>
+#include <QResizeEvent>
 #include <string>
 
 #include "app/fonts.h"
@@ -32,6 +34,11 @@ struct Scene {
     int64_t move = 0;
 
     Scene() {
+        // The design's size, whatever the offscreen screen's; the window is never shown, so its
+        // layout waits for a resize event that Qt would send at the show.
+        window.resize(1014, 700);
+        QResizeEvent resized(window.size(), QSize());
+        QCoreApplication::sendEvent(&window, &resized);
         showEverything(f);
         f.Command5_Click();
         f.gamen_MouseDown(kLeftButton, 0, 60, 60);
@@ -59,21 +66,21 @@ struct Scene {
 
 Scene* scene = nullptr;
 
+// Everything painted afresh into a new picture: the still layer's and the first picture's cost.
 void FullRepaint(benchmark::State& st) {
-    const QRegion all(scene->gamen->rect());
-    for (auto _ : st) {
-        scene->render(all);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : st) benchmark::DoNotOptimize(scene->gamen->paintedAfresh());
 }
 
+// All that follows the model's step of one DE move: finding what changed, redrawing it over the
+// still layer, and the paint that copies it to the screen's image.
 void DEMoveRepaint(benchmark::State& st) {
     double pixels = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        scene->moveDE();
-        const QRegion dirty = scene->gamen->lastDirty();
+        scene->f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++scene->move));
         st.ResumeTiming();
+        scene->gamen->syncFromModel();
+        const QRegion& dirty = scene->gamen->lastDirty();
         scene->render(dirty);
         benchmark::ClobberMemory();
         for (const QRect& r : dirty) pixels += static_cast<double>(r.width()) * r.height();
@@ -88,7 +95,9 @@ void DEMoveSync(benchmark::State& st) {
 
 // Segments of a fast hand, 12 pixels long, wandering over the surface.
 void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
-    velmora::InkImage ink(scene->gamen->devicePixelRatioF());
+    velmora::InkImage ink;
+    const qreal dpr = scene->gamen->devicePixelRatioF();
+    ink.setScale(dpr, QSize(789, 637) * dpr);
     QRandomGenerator random(7);
     float x = 400, y = 300;
     for (auto _ : st) {

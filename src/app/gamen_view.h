@@ -1,10 +1,15 @@
-// The drawing surface gamen: ink beneath the figure's elements, and the pointer routed to the
-// model.
+// The drawing surface gamen: ink beneath the figure's elements, drawn at any scale in whole device
+// pixels, and the pointer routed to the model in the surface's own pixels.
+//
+// The picture is kept in an image of the widget's device pixels, border included, and the screen
+// is only ever copied from it, so what it shows never depends on what was repainted before. After
+// each event the elements that the model reports changed are redrawn where they were and where
+// they are, over a still layer that holds the ink and every element below the lowest that changed.
 #pragma once
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QRectF>
+#include <QImage>
 #include <QRegion>
 #include <QStaticText>
 #include <QWidget>
@@ -12,8 +17,8 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "app/bands.h"
 #include "app/ink_image.h"
 #include "figure/form1.h"
 #include "interaction/controller.h"
@@ -27,69 +32,92 @@ class GamenView : public QWidget {
     // `handled` runs after every pointer handler, so the window can bring its controls up to date.
     GamenView(Controller& controller, std::function<void()> handled, QWidget* parent = nullptr);
 
-    // Repaints what the model reports as changed: the old and new extents of those elements, and
-    // new ink.
+    // Widget pixels to a design pixel: the window sets the lesson's scale before the geometry.
+    void setScale(qreal scale);
+    qreal scale() const { return scale_; }
+
+    // Redraws what the model reports as changed, and new ink, and asks Qt to show it.
     void syncFromModel();
 
-    // The extent of a label's box: exactly its caption in its font.
+    // The extent of a label's box in surface pixels: exactly its caption in its font.
     QSizeF captionSize(const LabelElement& label);
+    // A surface point of a widget position (logical pixels), and back.
+    QPointF toSurface(const QPointF& widgetPos) const;
+    QPointF fromSurface(const QPointF& surfacePos) const;
 
     const InkImage& ink() const { return ink_; }
     // What the last sync asked to repaint, in widget pixels.
     const QRegion& lastDirty() const { return lastDirty_; }
+    // The picture as kept (null before the first change), and the same picture painted afresh
+    // from the model, both in the widget's device pixels.
+    const QImage& picture() const { return frame_; }
+    QImage paintedAfresh();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     struct Caption {
         QStaticText text;  // laid out once, drawn many times
-        QSizeF size;
+        QSizeF size;       // the box, in device pixels
+        QRectF ink;        // the glyphs' extent from the box's corner
     };
     struct FontCache {
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<std::string, Caption> captions;
     };
-    // Where one element was last painted.
-    struct Drawn {
-        bool visible = false;
-        int16_t width = 0;
-        std::array<float, 4> place{};  // a line's ends, or a label's Left and Top
-        // The pixels it covers, as small rectangles along it: a long slanted line dirties a band
-        // along itself, not its whole bounding box.
-        std::vector<QRect> pieces;
-        QRect bounds;
-        // A line whose ends slide along it repaints only where they went: `base` is where all of
-        // it was last repainted, and it stays within a fraction of a pixel of that line.
-        QLineF base;
-    };
 
+    // Ends a hold of gamen whose release went elsewhere: Qt reports nothing pressed.
+    void releaseIfNothingPressed();
+    // Works out the device grid from the widget's place, the scale and the pixel ratio; when it
+    // changed, everything is drawn again.
+    void layOut();
     FontCache& fontFor(const FontSpec& wanted);
     const Caption& caption(const LabelElement& label);
-    Drawn extentOf(ElementId id);
-    // Adds to `changed` what must be repainted of an element drawn as `was` and now as `now`,
-    // when `what` of it changed.
-    static void changedPixels(const Drawn& was, Drawn& now, uint8_t what,
-                              std::vector<QRect>& changed);
-    void drawBorder(QPainter& p);
-    void drawLine(QPainter& p, const LineElement& line, const QRegion& exposed);
+    QPointF device(qreal x, qreal y) const;  // of a surface point, in the picture
+    void findExtent(size_t element, Bands& out);
+    // Paints `image` within `clip`: first `below` (or the ink), then the elements from `first` on
+    // up to `end` that reach into `touched`.
+    void paintLayer(QImage& image, const QRegion& clip, const Bands* touched, const QImage* below,
+                    size_t first, size_t end);
+    void drawBorder(QImage& image) const;
+    void drawLine(QPainter& p, const LineElement& line) const;
     void drawLabel(QPainter& p, const LabelElement& label);
-    QPointF toSurface(const QPointF& widgetPos) const;
+    // The picture's device region of runs in widget pixels, with the corners of the drawing area,
+    // so that Qt's rasterizer cuts every line at the area's edges whatever is repainted.
+    QRegion clipOf(const Bands& bands) const;
 
     Controller& controller_;
     Form1& form_;
     std::function<void()> handled_;
     InkImage ink_;
+    qreal scale_ = 1;
+
+    // The device grid: the picture covers the widget's device pixels as Qt maps them; `offset_`
+    // is where the widget's origin falls in it, `area_` the drawing area inside the border.
+    qreal ratio_ = 0;     // device pixels to a widget pixel
+    qreal toDevice_ = 1;  // device pixels to a surface pixel
+    QPointF offset_;
+    QSize size_;
+    QRect area_;
+    QRectF areaInWidget_;  // the drawing area in widget pixels
+
     std::unordered_map<int, FontCache> fonts_;
-    std::array<Drawn, kElementCount> drawn_;
+    std::array<Bands, kElementCount> extents_;  // where each element was last drawn, widget pixels
     ChangeList changes_;
+    Bands dirty_;
     QRegion lastDirty_;
-    std::vector<QRect> changed_;                      // kept to spare an allocation a move
-    std::vector<std::pair<qreal, qreal>> stretches_;  // likewise
+    QImage frame_;  // the picture
+    QImage still_;  // the ink and the elements below stillFrom_
+    size_t stillFrom_ = 0;
 };
 
 }  // namespace velmora

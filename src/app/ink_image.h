@@ -1,9 +1,15 @@
-// The ink layer of gamen: a raster image in device pixels that remembers where it was drawn on.
-// The image exists only while there is ink: a plain surface is just its background colour.
+// The ink layer of gamen: the memo pen's strokes as segments, and a raster of them at the scale the
+// surface is shown at. A new scale draws the strokes again, so the ink stays sharp and in place.
+// The raster exists only while there is ink: a plain surface is just its background colour.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QLineF>
+#include <QPainter>
 #include <QRectF>
+#include <QSize>
+#include <vector>
 
 #include "figure/elements.h"
 
@@ -11,23 +17,35 @@ namespace velmora {
 
 class InkImage final : public InkSurface {
   public:
-    explicit InkImage(qreal devicePixelRatio = 1.0);
+    InkImage();
 
     void Clear(Color background) override;
     void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) override;
+
+    // Device pixels to a surface pixel, and the raster's size in device pixels.
+    void setScale(qreal scale, const QSize& size);
 
     // Null while there is no ink (from the start or a Clear to the next stroke): the surface is
     // then background() alone.
     const QImage& image() const { return image_; }
     const QColor& background() const { return background_; }
-    // Keeps the ink when the window moves to a screen of another pixel ratio.
-    void setDevicePixelRatio(qreal ratio);
+    size_t strokes() const { return strokes_.size(); }
 
     // The area drawn on since the last call, in surface pixels.
     QRectF takeDirty();
 
   private:
-    qreal ratio_;
+    struct Segment {
+        QLineF line;  // surface pixels, cut to the surface
+        QColor colour;
+        qreal width;
+    };
+    QImage& raster();  // made at the first stroke
+    void draw(QPainter& p, const Segment& s) const;
+
+    std::vector<Segment> strokes_;
+    qreal scale_ = 1;
+    QSize size_;
     QImage image_;
     QColor background_;
     QRectF dirty_;

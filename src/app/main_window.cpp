@@ -1,13 +1,20 @@
-// The window's controls at their design places; each click goes to the controller.
+// The window's controls at their design places, times the lesson's scale; each click goes to the
+// controller.
 #include "app/main_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/fonts.h"
@@ -17,19 +24,53 @@
 namespace velmora {
 namespace {
 
+const QSizeF kDesign(toQSize(design::kClientArea));
+
+// The application's style with the indicators of check boxes and options grown with the lesson.
+class ScaledStyle : public QProxyStyle {
+  public:
+    explicit ScaledStyle(QObject* owner) { setParent(owner); }
+    qreal scale = 1;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing:
+                return std::max(1, qRound(base * scale));
+            default:
+                return base;
+        }
+    }
+};
+
 // An auto-sized label with an opaque box.
 QLabel* makeLabel(const ControlDesign& d, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(d.caption), parent);
-    label->setFont(toQFont(d.font));
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, toQColor(d.back));
     pal.setColor(QPalette::WindowText, toQColor(d.fore));
     label->setPalette(pal);
     label->setAutoFillBackground(true);
     label->setContentsMargins(0, 0, 0, 0);
-    label->move(d.place.left, d.place.top);
-    label->adjustSize();
     return label;
+}
+
+// The first window fits the screen it opens on, frame included, at the design's size when there
+// is room for it: smaller only on a screen smaller than the design.
+QSize firstSize(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return kDesign.toSize();
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSizeF room = QSizeF(screen->availableGeometry().size()) - QSizeF(8, title + 8);
+    const qreal scale =
+        std::min({1.0, room.width() / kDesign.width(), room.height() / kDesign.height()});
+    return (kDesign * std::max(scale, 0.25)).toSize();
 }
 
 }  // namespace
@@ -43,15 +84,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, toQColor(design::kWindowColor));
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(toQSize(design::kClientArea));
+    setMinimumSize((kDesign / 4).toSize());
 
     buildControls();
     setTabOrder();
     syncControls();
+    resize(firstSize(*this));
+    layOut();
+
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(fullScreen, &QShortcut::activated, this,
+            [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
 }
 
 void MainWindow::buildControls() {
     auto* group = new QButtonGroup(this);
+    style_ = new ScaledStyle(this);
     for (const ControlDesign& d : design::kControls) {
         QWidget* widget = nullptr;
         QAbstractButton* button = nullptr;
@@ -62,7 +110,6 @@ void MainWindow::buildControls() {
             case ControlKind::Surface:
                 gamen_ = new GamenView(
                     controller_, [this] { handled(); }, this);
-                gamen_->move(d.place.left, d.place.top);
                 widget = gamen_;
                 break;
             case ControlKind::Button:
@@ -70,18 +117,20 @@ void MainWindow::buildControls() {
                 break;
             case ControlKind::CheckBox:
                 button = new QCheckBox(QString::fromUtf8(d.caption), this);
+                button->setStyle(style_);
                 break;
             case ControlKind::Option:
                 button = new QRadioButton(QString::fromUtf8(d.caption), this);
+                button->setStyle(style_);
                 // One group, each under its index: selecting one deselects the others.
                 group->addButton(button,
                                  static_cast<int>(d.id) - static_cast<int>(Control::Option1_0));
                 break;
         }
         if (button) {
-            button->setFont(toQFont(d.font));
-            button->setGeometry(toQRect(d.place));
             connect(button, &QAbstractButton::clicked, this, [this, id = d.id] {
+                // A click while nothing is pressed: a release on gamen went astray.
+                if (QGuiApplication::mouseButtons() == Qt::NoButton) controller_.PointerLost();
                 controller_.Click(id);
                 handled();  // a refused click still puts its control back as the model has it
             });
@@ -103,6 +152,42 @@ void MainWindow::setTabOrder() {
                              widgets_[static_cast<size_t>(order[i + 1]->id)]);
 }
 
+QRect MainWindow::placeOf(const Rect& r) const {
+    const auto x = [&](qreal v) { return qRound(origin_.x() + v * scale_); };
+    const auto y = [&](qreal v) { return qRound(origin_.y() + v * scale_); };
+    return QRect(QPoint(x(r.left), y(r.top)),
+                 QPoint(x(r.left + r.width) - 1, y(r.top + r.height) - 1));
+}
+
+// The whole lesson at the largest scale that fits, centred; the margins show the window's colour.
+void MainWindow::layOut() {
+    scale_ = std::min(width() / kDesign.width(), height() / kDesign.height());
+    origin_ = QPointF(width() - kDesign.width() * scale_, height() - kDesign.height() * scale_) / 2;
+    static_cast<ScaledStyle*>(style_)->scale = scale_;
+    for (const ControlDesign& d : design::kControls) {
+        QWidget* widget = widgets_[static_cast<size_t>(d.id)];
+        const QRect place = placeOf(d.place);
+        if (d.kind == ControlKind::Surface) {
+            gamen_->setScale(scale_);
+            gamen_->setGeometry(place);
+            continue;
+        }
+        const auto pixels = static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale_)));
+        widget->setFont(toQFont(FontSpec{pixels, d.font.bold}));
+        if (d.kind == ControlKind::Label) {
+            widget->move(place.topLeft());
+            widget->adjustSize();
+        } else {
+            widget->setGeometry(place);
+        }
+    }
+    update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+    layOut();
+}
+
 void MainWindow::handled() {
     syncControls();
     gamen_->syncFromModel();
@@ -119,10 +204,45 @@ void MainWindow::syncControls() {
     }
 }
 
+void MainWindow::pointerLost() {
+    if (!controller_.HoldsPointer()) return;
+    controller_.PointerLost();
+    handled();
+}
+
+// A window that is hidden, minimised or no longer active gets no release of a button held on it.
+void MainWindow::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::WindowStateChange && isMinimized()))
+        pointerLost();
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    pointerLost();
+    QWidget::hideEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+// Unmapped by the window system (by another client, or minimised without telling Qt so): Qt
+// reports it as an expose of nothing.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        !windowHandle()->isExposed())
+        pointerLost();
+    return QWidget::eventFilter(watched, event);
+}
+
 // The dotted separator between the controls for DE and those below it.
 void MainWindow::paintEvent(QPaintEvent*) {
     const LineElement& l = form_.Line8;
     QPainter p(this);
+    p.translate(origin_);
+    p.scale(scale_, scale_);
     QPen pen(toQColor(l.BorderColor), l.BorderWidth);
     pen.setDashPattern({1, 1});
     pen.setCapStyle(Qt::FlatCap);

@@ -1,7 +1,10 @@
-// The window Form1: the controls around gamen at their design places, every user event passed to
-// the controller, and the model's states put back on the controls.
+// The window Form1: the controls around gamen at their design places, scaled as one to the largest
+// size that fits the window, every user event passed to the controller, and the model's states
+// put back on the controls.
 #pragma once
 
+#include <QPointF>
+#include <QRect>
 #include <QWidget>
 #include <array>
 
@@ -9,6 +12,7 @@
 #include "interaction/controller.h"
 
 class QAbstractButton;
+class QStyle;
 
 namespace velmora {
 
@@ -22,8 +26,22 @@ class MainWindow : public QWidget {
     Controller& controller() { return controller_; }
     GamenView* gamen() const { return gamen_; }
 
+    // Window pixels to a design pixel, and where the design's origin lies in the window.
+    qreal scale() const { return scale_; }
+    QPointF origin() const { return origin_; }
+    // A design rectangle in window pixels, its corners rounded to whole pixels.
+    QRect placeOf(const Rect& design) const;
+
+    // Ends a hold of gamen that no release will end: nothing is pressed any more.
+    void pointerLost();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // After every handler: the model's states onto the controls, then a repaint of what changed.
@@ -31,11 +49,15 @@ class MainWindow : public QWidget {
     void syncControls();
     void buildControls();
     void setTabOrder();
+    void layOut();
 
     Form1 form_;
     Controller controller_{form_};
     GamenView* gamen_ = nullptr;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
+    QStyle* style_ = nullptr;                        // check boxes' and options', scaled
+    qreal scale_ = 1;
+    QPointF origin_;
 };
 
 }  // namespace velmora

@@ -111,6 +111,71 @@ class PointerTest : public QObject {
         QCOMPARE(window_->form().state.memoMode, int16_t(1));
     }
 
+    // A hold of gamen ends as a release would wherever the window can know that no button is
+    // held any more, and the controls answer clicks again; while a button is still held, it
+    // goes on.
+    void aHoldEndsWhenNoReleaseCanCome_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("held");  // whether Qt still reports the button held
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("the window is hidden") << "hide" << true << true;
+        QTest::newRow("the window is minimised") << "minimise" << true << true;
+        QTest::newRow("another window becomes active") << "deactivate" << true << true;
+        QTest::newRow("gamen loses the focus, nothing held") << "focus" << false << true;
+        QTest::newRow("gamen loses the focus, the button held") << "focus" << true << false;
+        QTest::newRow("the pointer leaves gamen, nothing held") << "leave" << false << true;
+        QTest::newRow("the pointer leaves gamen, the button held") << "leave" << true << false;
+        QTest::newRow("a control is clicked, nothing held") << "click" << false << true;
+    }
+    void aHoldEndsWhenNoReleaseCanCome() {
+        QFETCH(QString, how);
+        QFETCH(bool, held);
+        QFETCH(bool, ends);
+        click(*window_, QString::fromUtf8("ＤＥ"));
+        GamenView* gamen = window_->gamen();
+        gamen->setFocus();
+        if (held) {
+            QTest::mousePress(gamen, Qt::LeftButton, {}, onSurface(400, 420));
+            QTest::mouseMove(gamen, onSurface(400, 400));
+        } else {
+            // A press whose release went to another client: Qt reports nothing held.
+            window_->controller().PointerDown(kLeftButton, 0, 400, 420);
+            window_->controller().PointerMove(kLeftButton, 0, 400, 400);
+            QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        }
+        QVERIFY(window_->controller().HoldsPointer());
+        QWidget other;
+        if (how == "hide") {
+            window_->hide();
+        } else if (how == "minimise") {
+            window_->showMinimized();
+            QCoreApplication::processEvents();
+        } else if (how == "deactivate") {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!window_->isActiveWindow());
+        } else if (how == "focus") {
+            control(*window_, QString::fromUtf8("メモ"))->setFocus();
+        } else if (how == "leave") {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(gamen, &leave);
+        } else if (how == "click") {
+            click(*window_, QString::fromUtf8("Hint1"));
+            QVERIFY(window_->form().Line2[0].Visible);  // the click ran
+        }
+        QCOMPARE(window_->controller().HoldsPointer(), !ends);
+        if (!ends) return;
+        // Ended as a release ends it: DE is red again and no longer follows the pointer.
+        QCOMPARE(window_->form().state.dragMode, int16_t(0));
+        QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 0}));
+        QCOMPARE(window_->form().Line2[1].Y1, 392.0f);
+        window_->showNormal();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        click(*window_, QString::fromUtf8("長さ１"));
+        QCOMPARE(window_->form().Check1.Value(), int16_t(1));
+    }
+
     void inkLiesBeneathTheValueBoxesAndTheLines() {
         click(*window_, QString::fromUtf8("ＤＥ"));
         click(*window_, QString::fromUtf8("メモ"));

@@ -45,9 +45,9 @@ class StormTest : public QObject {
                 QTest::mouseMove(gamen, at);
                 event = "move";
             } else if (kind < 52 && held == Qt::NoButton) {
-                // Often on DE's band, so that drags happen.
-                at = QPoint(pick(0, 792),
-                            pick(0, 3) == 0 ? int(window.form().Line2[1].Y1) + 2 : pick(0, 640));
+                // Often on DE's band, so that drags happen, at whatever scale gamen is shown.
+                const float y = pick(0, 3) == 0 ? float(window.form().Line2[1].Y1) : pick(0, 636);
+                at = gamen->fromSurface(QPointF(pick(0, 788), y)).toPoint();
                 held = pick(0, 12) == 0 ? Qt::RightButton : Qt::LeftButton;
                 QTest::mousePress(gamen, held, {}, at);
                 event = "press";
@@ -70,7 +70,8 @@ class StormTest : public QObject {
                 window.showNormal();
                 event = "minimise";
             } else if (held == Qt::NoButton) {
-                const QPoint from = gamen->mapTo(&window, QPoint(pick(0, 792), pick(0, 640)));
+                const QPoint from = gamen->mapTo(
+                    &window, QPoint(pick(0, gamen->width() - 1), pick(0, gamen->height() - 1)));
                 QTest::touchEvent(&window, touchScreen_.get()).press(0, from);
                 QTest::touchEvent(&window, touchScreen_.get())
                     .move(0, from + QPoint(0, pick(-80, 80)));

@@ -1,0 +1,282 @@
+// What the screen shows of the window, read back from its backing store: after every single move
+// it is exactly what painting the whole figure afresh gives, at any scale; no pixel is left
+// unpainted; the lesson scales as one to fill the window, and the ink keeps its place.
+#include <QBackingStore>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+
+#include "app_test_support.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+// The window's device pixels as the screen has them, with Qt's repaints done: the offscreen
+// platform's backing store is the screen.
+QImage windowOnScreen(MainWindow& w) {
+    QCoreApplication::processEvents();
+    const auto* store = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+    return store ? store->copy().convertToFormat(QImage::Format_RGB32) : QImage();  // not shared
+}
+
+// A widget's device pixels in its window: Qt rounds each corner to the nearest pixel.
+QRect deviceRect(const QWidget& widget) {
+    const qreal dpr = widget.devicePixelRatioF();
+    const QPointF a = QPointF(widget.mapTo(widget.window(), QPoint(0, 0))) * dpr;
+    const QPointF b = a + QPointF(widget.width(), widget.height()) * dpr;
+    return QRect(QPoint(qRound(a.x()), qRound(a.y())),
+                 QPoint(qRound(b.x()) - 1, qRound(b.y()) - 1));
+}
+
+QImage gamenOnScreen(MainWindow& w) {
+    return windowOnScreen(w).copy(deviceRect(*w.gamen()));
+}
+
+int differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) n += (pa[x] & 0xffffff) != (pb[x] & 0xffffff) ? 1 : 0;
+    }
+    return n;
+}
+
+QPoint at(MainWindow& w, double x, double y) {
+    return w.gamen()->fromSurface(QPointF(x, y)).toPoint();
+}
+
+// One pointer gesture on gamen, as lists of surface points from press to release.
+using Path = QList<QPointF>;
+
+Path deDrag() {
+    Path path{{400, 412}};
+    for (int k = 1; k <= 40; ++k) path.append({400 + 3.0 * k, 412 - 11.3 * k});  // up past A
+    for (int k = 1; k <= 60; ++k) path.append({520 - 4.0 * k, -40 + 11.7 * k});  // below BC
+    return path;
+}
+
+Path copyDrag() {
+    // From the copy square with DE at rest, over the letters, the values and DE.
+    Path path{{216, 481}};
+    for (int k = 1; k <= 40; ++k) path.append({216 + 9.0 * k, 481 - 8.5 * k});
+    return path;
+}
+
+struct Stroke {
+    int pen;  // the option's index
+    Path path;
+};
+
+QList<Stroke> memoStrokes() {
+    return {{4, {{60, 380}, {300, 330}, {520, 300}, {700, 470}}},  // bold red across AB, DE, CA
+            {1, {{250, 250}, {450, 420}, {460, 600}}},             // thin yellow under values
+            {3, {{200, 350}, {500, 350}}},                         // thin eraser across both
+            {7, {{610, 140}, {560, 520}}}};                        // bold eraser over letters
+}
+
+}  // namespace
+
+class RepaintTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { window_.reset(); }
+
+    // A table of scenes: what is shown, then a gesture whose every move is checked.
+    void everyMoveShowsWhatAFreshPaintShows_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("gesture");
+        const QStringList all = {"ＤＥ", "長さ１", "長さ２", "ＤＦ", "Hint1", "Hint2"};
+        QTest::newRow("DE alone") << QStringList{"ＤＥ"} << "de";
+        QTest::newRow("DE with Hint1") << QStringList{"ＤＥ", "Hint1"} << "de";
+        QTest::newRow("everything shown") << all << "de";
+        QTest::newRow("the copy dragged") << all << "copy";
+        QTest::newRow("memo strokes, then DE over the ink") << all << "memo";
+    }
+    void everyMoveShowsWhatAFreshPaintShows() {
+        QFETCH(QStringList, shown);
+        QFETCH(QString, gesture);
+        open();
+        for (const QString& caption : shown) click(*window_, caption);
+        GamenView* gamen = window_->gamen();
+        int moves = 0, changes = 0;
+        QString failure;  // the first event after which the screen was wrong
+        QImage before = gamenOnScreen(*window_);
+        const auto check = [&](const char* what) {
+            const QImage now = gamenOnScreen(*window_);
+            const int off = differing(now, gamen->paintedAfresh());
+            if (off != 0 && failure.isEmpty())
+                failure = QString("%1 pixels differ after %2 %3").arg(off).arg(what).arg(moves);
+            changes += differing(now, before) != 0 ? 1 : 0;
+            before = now;
+            ++moves;
+        };
+        const auto drag = [&](const Path& path) {
+            QTest::mousePress(gamen, Qt::LeftButton, {}, at(*window_, path[0].x(), path[0].y()));
+            check("press");
+            for (const QPointF& p : path.mid(1)) {
+                QTest::mouseMove(gamen, at(*window_, p.x(), p.y()));
+                check("move");
+            }
+            QTest::mouseRelease(gamen, Qt::LeftButton, {},
+                                at(*window_, path.back().x(), path.back().y()));
+            check("release");
+        };
+        if (gesture == "de") drag(deDrag());
+        if (gesture == "copy") drag(copyDrag());
+        if (gesture == "memo") {
+            click(*window_, QString::fromUtf8("メモ"));
+            for (const Stroke& s : memoStrokes()) {
+                window_->findChild<QButtonGroup*>()->button(s.pen)->click();
+                drag(s.path);
+            }
+            click(*window_, QString::fromUtf8("メモ"));
+            drag(deDrag());
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(changes > moves / 2, "the gestures hardly changed the picture");
+        QCOMPARE(differing(gamen->picture(), gamen->paintedAfresh()), 0);
+    }
+
+    // Whatever the scale, every device pixel is painted at the start: the window's margins and
+    // edges in its colour, gamen's border in its shades; a full repaint changes nothing.
+    void noPixelDependsOnWhatWasPaintedBefore_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the design's size") << QSize(1014, 700);
+        QTest::newRow("odd sizes") << QSize(1017, 703);
+        QTest::newRow("wider than the lesson") << QSize(1301, 702);
+        QTest::newRow("taller than the lesson") << QSize(1111, 1001);
+    }
+    void noPixelDependsOnWhatWasPaintedBefore() {
+        QFETCH(QSize, size);
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(size);
+        QVERIFY(shown(*window_));
+        const QImage first = windowOnScreen(*window_);
+        // The right and bottom edges of the window show its colour.
+        const QColor colour(192, 255, 192);
+        for (int y = 0; y < first.height(); ++y)
+            QCOMPARE(first.pixelColor(first.width() - 1, y), colour);
+        for (int x = 0; x < first.width(); ++x)
+            QCOMPARE(first.pixelColor(x, first.height() - 1), colour);
+        // Gamen's border is its four shades and nothing else, and no pixel of gamen is black.
+        const QImage gamen = first.copy(deviceRect(*window_->gamen()));
+        QVERIFY(!gamen.isNull());
+        for (int y = 0; y < gamen.height(); ++y) {
+            for (int x = 0; x < gamen.width(); ++x) {
+                const QColor c = gamen.pixelColor(x, y);
+                QVERIFY2(c != Qt::black, qPrintable(QString("black at %1, %2").arg(x).arg(y)));
+            }
+        }
+        QCOMPARE(gamen.pixelColor(0, 0), QColor(128, 128, 128));
+        QCOMPARE(gamen.pixelColor(gamen.width() - 1, gamen.height() - 1), QColor(255, 255, 255));
+        // A full repaint, then a round trip through another size, change no pixel.
+        window_->repaint();
+        QCOMPARE(differing(windowOnScreen(*window_), first), 0);
+        window_->resize(size + QSize(57, 31));
+        windowOnScreen(*window_);
+        window_->resize(size);
+        QCOMPARE(differing(windowOnScreen(*window_), first), 0);
+    }
+
+    // The whole lesson scales to the largest size that fits, centred, controls and fonts too.
+    void theLessonFillsTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("half again") << QSize(1521, 1050) << 1.5;
+        QTest::newRow("twice, wider") << QSize(2300, 1400) << 2.0;
+        QTest::newRow("a tall window") << QSize(1014, 1400) << 1.0;
+        QTest::newRow("smaller") << QSize(507, 350) << 0.5;
+    }
+    void theLessonFillsTheWindow() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(size);
+        QVERIFY(shown(*window_));
+        QCOMPARE(window_->scale(), scale);
+        const QPointF origin((size.width() - 1014 * scale) / 2, (size.height() - 700 * scale) / 2);
+        const auto place = [&](QRect design) {
+            const auto x = [&](double v) { return qRound(origin.x() + v * scale); };
+            const auto y = [&](double v) { return qRound(origin.y() + v * scale); };
+            return QRect(QPoint(x(design.left()), y(design.top())),
+                         QPoint(x(design.left() + design.width()) - 1,
+                                y(design.top() + design.height()) - 1));
+        };
+        QCOMPARE(window_->gamen()->geometry(), place({8, 48, 793, 641}));
+        QAbstractButton* de = control(*window_, QString::fromUtf8("ＤＥ"));
+        QCOMPARE(de->geometry(), place({840, 48, 81, 33}));
+        QCOMPARE(de->font().pixelSize(), qRound(16 * scale));
+        QCOMPARE(control(*window_, QString::fromUtf8("終了"))->geometry(),
+                 place({912, 656, 89, 33}));
+        QLabel* heading = nullptr;
+        for (auto* l : window_->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("相似と比")) heading = l;
+        QCOMPARE(heading->pos(), place({24, 8, 125, 33}).topLeft());
+        QCOMPARE(heading->font().pixelSize(), qRound(32 * scale));
+
+        // The pointer reaches the model in surface pixels: a drag of DE at this scale.
+        click(*window_, QString::fromUtf8("ＤＥ"));
+        GamenView* gamen = window_->gamen();
+        QTest::mousePress(gamen, Qt::LeftButton, {}, at(*window_, 400, 420));
+        QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 255}));
+        QTest::mouseMove(gamen, at(*window_, 400, 320));
+        QTest::mouseRelease(gamen, Qt::LeftButton, {}, at(*window_, 400, 320));
+        QVERIFY(std::abs(window_->form().Line2[1].Y1 - 312) <= 1 / scale);
+        // The margins show the window's colour, the drawing area its green.
+        const QImage img = windowOnScreen(*window_);
+        const qreal dpr = window_->devicePixelRatioF();
+        QCOMPARE(img.pixelColor(int(2 * dpr), int(size.height() / 2 * dpr)), QColor(192, 255, 192));
+        const QPointF inside = gamen->mapTo(window_.get(), gamen->fromSurface({50, 50}));
+        QCOMPARE(img.pixelColor((inside * dpr).toPoint()), QColor(0, 128, 0));
+        QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
+    }
+
+    // Ink written before a resize is still there after it, at the same place in the figure,
+    // and drawn at the new scale.
+    void inkKeepsItsPlaceThroughAResize() {
+        open();
+        click(*window_, QString::fromUtf8("メモ"));
+        window_->findChild<QButtonGroup*>()->button(4)->click();  // bold red, 6 wide
+        GamenView* gamen = window_->gamen();
+        QTest::mousePress(gamen, Qt::LeftButton, {}, at(*window_, 100, 100));
+        QTest::mouseMove(gamen, at(*window_, 300, 100));
+        QTest::mouseRelease(gamen, Qt::LeftButton, {}, at(*window_, 300, 100));
+        for (const QSize size : {QSize(2028, 1400), QSize(1014, 700), QSize(1267, 875)}) {
+            window_->resize(size);
+            const QImage img = windowOnScreen(*window_);
+            const qreal dpr = window_->devicePixelRatioF();
+            const auto pixel = [&](double x, double y) {
+                const QPointF p = gamen->mapTo(window_.get(), gamen->fromSurface({x, y})) * dpr;
+                return img.pixelColor(p.toPoint());
+            };
+            for (const double x : {120.0, 200.0, 280.0}) {
+                QCOMPARE(pixel(x, 100), kRed);
+                QCOMPARE(pixel(x, 100 + 6), kSurface);  // 3 above and below, at any scale
+                QCOMPARE(pixel(x, 100 - 6), kSurface);
+            }
+            QCOMPARE(pixel(320, 100), kSurface);
+            QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
+        }
+        QTest::mouseClick(gamen, Qt::RightButton, {}, at(*window_, 500, 300));  // the reset
+        QCOMPARE(gamen->ink().strokes(), size_t(0));
+        window_->resize(2028, 1400);
+        QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
+    }
+
+  private:
+    void open() {
+        window_ = std::make_unique<MainWindow>();
+        QVERIFY(shown(*window_));
+    }
+
+    std::unique_ptr<MainWindow> window_;
+};
+
+QTEST_MAIN(RepaintTest)
+#include "repaint_test.moc"
