@@ -34,7 +34,8 @@ before(async () => {
     writeFileSync(script, JSON.stringify({ states: scenes }));
     execFileSync(desktopProgram, [script, path.join(artifacts, 'desktop')], {
       stdio: ['ignore', 'inherit', 'inherit'],
-      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: '1' },
+      // A screen larger than the window, so that it opens at the design's own size.
+      env: { ...process.env, QT_QPA_PLATFORM: process.env.VELMORA_PARITY_PLATFORM ?? 'offscreen', QT_SCALE_FACTOR: '1' },
     });
   } finally {
     rmSync(work, { recursive: true, force: true });
