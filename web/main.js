@@ -25,6 +25,7 @@ class Page {
     const { design, stage } = this;
     const family = `"${design.fontFamily}"`;
     stage.replaceChildren();
+    this.gamen?.remove();
     stage.style.width = `${design.clientArea[0]}px`;
     stage.style.height = `${design.clientArea[1]}px`;
     stage.style.background = cssTriple(design.windowColor);
@@ -76,7 +77,6 @@ class Page {
           break;
         case 'surface':
           el = this.buildSurface(c);
-          place(el, c.place);
           break;
       }
       el.dataset.control = c.name;
@@ -85,7 +85,9 @@ class Page {
         input.addEventListener('click', () => this.click(index));
         this.widgets[index] = input;
       }
-      stage.append(el);
+      // gamen lies over the window, outside its scaling (see fit); first, for the focus order.
+      if (c.kind === 'surface') stage.before(el);
+      else stage.append(el);
     }
 
     const s = design.separator;
@@ -103,19 +105,15 @@ class Page {
   // gamen: the ink canvas beneath, the figure's canvas over it taking the pointer.
   buildSurface(c) {
     const box = document.createElement('div');
+    box.id = 'gamen';
     this.inkCanvas = document.createElement('canvas');
     this.inkCanvas.className = 'ink';
     this.canvas = document.createElement('canvas');
     this.canvas.tabIndex = 0;
     this.canvas.setAttribute('aria-label', '図');
-    for (const canvas of [this.inkCanvas, this.canvas]) {
-      canvas.style.position = 'absolute';
-      canvas.style.left = '0';
-      canvas.style.top = '0';
-      canvas.style.width = `${c.place[2]}px`;
-      canvas.style.height = `${c.place[3]}px`;
-      box.append(canvas);
-    }
+    box.append(this.inkCanvas, this.canvas);
+    this.gamen = box;
+    this.gamenPlace = [c.place[0], c.place[1]];
     this.gamenSize = [c.place[2], c.place[3]];
     this.ink = new Ink(this.inkCanvas, this.design);
     this.ctx = this.canvas.getContext('2d');
@@ -152,15 +150,24 @@ class Page {
     });
   }
 
-  // The largest uniform scale at which the whole window fits the viewport, centred.
+  // The largest uniform scale at which the whole window fits the viewport, centred. gamen's
+  // canvases are shown pixel for pixel on the screen's, so that the figure stays sharp at any
+  // scale: they lie over the window, outside its scaling, at exactly the size of their pixels, and
+  // the window is centred to the nearest device pixel that puts gamen's corner on one.
   fit() {
     const [w, h] = this.design.clientArea;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
     const scale = Math.min(vw / w, vh / h);
-    this.scale = scale;
-    this.stage.style.transform = `translate(${(vw - w * scale) / 2}px, ${(vh - h * scale) / 2}px) scale(${scale})`;
     const dpr = window.devicePixelRatio || 1;
+    const [gx, gy] = this.gamenPlace;
     const [gw, gh] = this.gamenSize;
+    const snap = (v) => Math.round(v * dpr) / dpr;
+    const left = snap((vw - w * scale) / 2 + gx * scale), top = snap((vh - h * scale) / 2 + gy * scale);
+    this.scale = scale;
+    this.stage.style.transform = `translate(${left - gx * scale}px, ${top - gy * scale}px) scale(${scale})`;
+    // Layout rounds places and sizes to whole CSS pixels, which a device pixel need not be: so the
+    // canvases are laid out at their pixels' count and the whole of gamen shrunk by the ratio.
+    this.gamen.style.transform = `translate(${left}px, ${top}px) scale(${1 / dpr})`;
     const k = scale * dpr;
     // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
     // drawn again whenever that happens, though the scale may not have changed.
@@ -169,6 +176,8 @@ class Page {
       for (const canvas of [this.inkCanvas, this.canvas]) {
         canvas.width = width;
         canvas.height = height;
+        canvas.style.width = `${width}px`;
+        canvas.style.height = `${height}px`;
       }
       this.ink.lost();
     }
@@ -201,6 +210,7 @@ class Page {
     this.session.abort();
     this.stage.hidden = true;
     this.stage.replaceChildren();
+    this.gamen.remove();
     const ended = document.getElementById('ended');
     ended.style.fontFamily = `"${this.design.fontFamily}"`;
     document.getElementById('ended-text').textContent = this.design.texts.ended;
@@ -248,6 +258,7 @@ function toggleFullScreen() {
 
 function fail(error) {
   document.getElementById('stage').hidden = true;
+  document.getElementById('gamen')?.remove();
   document.getElementById('failure').hidden = false;
   if (error) console.error(error);
 }

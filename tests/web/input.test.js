@@ -192,7 +192,9 @@ test('on a larger screen the window is scaled to fit, and the pointer lands wher
   const lesson = await Lesson.open(browser, server.url, { width: 1280, height: 800, folder: 'scaled' });
   try {
     assert.ok(Math.abs(lesson.scale - 800 / 700) < 1e-5, `scale ${lesson.scale}`);
-    assert.ok(Math.abs(lesson.translate[0] - (1280 - 1014 * 800 / 700) / 2) < 1e-3 && lesson.translate[1] === 0, 'centred');
+    // Centred to the half device pixel that puts gamen's canvases on whole ones.
+    assert.ok(Math.abs(lesson.translate[0] - (1280 - 1014 * 800 / 700) / 2) <= 0.5 + 1e-3 &&
+      Math.abs(lesson.translate[1]) <= 0.5 + 1e-3, `centred: ${lesson.translate}`);
     await lesson.expect('start-up', F.triangleOnly(2));
     const [d0, e0] = F.deAfter(0);
     const [d, e] = F.deAfter(-100);
