@@ -9,14 +9,17 @@ const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
 // `signal` ends the listeners that outlive the canvas (the window's), when the lesson ends.
 export function attachPointer(canvas, model, design, handled, signal) {
   const border = design.surfaceBorder;
-  const [gw, gh] = [design.surface[0] + 2 * border, design.surface[1] + 2 * border];
+  const gw = design.surface[0] + 2 * border;  // gamen's width, its border included
   let active = null;  // the pointer that holds gamen; others are ignored meanwhile
   let buttons = 0;    // the model's codes of what it holds down
 
-  // Surface pixels of an event: the canvas may be scaled, so go through its shown size.
+  // Surface pixels of an event. The canvas is shown pixel for pixel on the screen's, and gamen is
+  // painted at canvas.width / gw of them to a surface pixel in both directions: so go through its
+  // pixels and the device pixel ratio, not its laid-out size, which layout keeps to a coarser grid.
   const at = (e) => {
     const r = canvas.getBoundingClientRect();
-    return [(e.clientX - r.left) * (gw / r.width) - border, (e.clientY - r.top) * (gh / r.height) - border];
+    const k = canvas.width / gw / (window.devicePixelRatio || 1);  // CSS pixels to a surface pixel
+    return [(e.clientX - r.left) / k - border, (e.clientY - r.top) / k - border];
   };
   const codeOf = (e) => (e.pointerType === 'mouse' ? BUTTON_CODES[e.button] ?? 0 : 1);
   // The model's mask of held buttons: for touch and pen only the left.
