@@ -1,8 +1,9 @@
-// A whole lesson as a teacher gives it, in headless Chromium through real mouse input, at device
-// pixel ratios 1 and 2: every step checked by the pixels of a screenshot.
+// A whole lesson as a teacher gives it, through real mouse input, in headless Chromium at device
+// pixel ratios 1 and 2, and in Firefox and WebKit: every step checked by the pixels of a screenshot.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, serve } from './harness.js';
+import { serve } from './harness.js';
+import { enginesToRun, launch } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { colourAt, colourNotAt, near, noPixelsIn, pixelsIn, probe, same } from './shot.js';
@@ -21,13 +22,16 @@ const START_ENABLED = ['初期画面', '終了', 'メモ', 'ＤＥ'];
 const DE_ENABLED = [...START_ENABLED, '長さ１', '長さ２', 'Hint1', 'ＤＦ'];
 const OPTIONS = [...Array(8).keys()].map((i) => `Option1(${i})`);
 
-let server, browser;
+// The engines and ratios the lesson is given in; VELMORA_WEB_ENGINES picks some of the engines.
+const RUNS = [['chromium', 1], ['chromium', 2], ['firefox', 1], ['webkit', 1]];
+
+let server;
+const browsers = {};
 before(async () => {
   server = await serve();
-  browser = await launchChromium();
 });
 after(async () => {
-  await browser?.close();
+  for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
 });
 
@@ -288,9 +292,11 @@ async function end(lesson) {
   await showDE(lesson);
 }
 
-for (const dpr of [1, 2]) {
-  test(`the whole lesson through real input at device pixel ratio ${dpr}`, { timeout: 90000 }, async () => {
-    const lesson = await Lesson.open(browser, server.url, { dpr, folder: `lesson-dpr${dpr}` });
+for (const [engine, dpr] of RUNS.filter(([e]) => enginesToRun().includes(e))) {
+  test(`the whole lesson through real input in ${engine} at device pixel ratio ${dpr}`, { timeout: 90000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    const folder = engine === 'chromium' ? `lesson-dpr${dpr}` : `lesson-${engine}-dpr${dpr}`;
+    const lesson = await Lesson.open(browser, server.url, { dpr, folder });
     try {
       const shot = await lesson.shot();
       assert.deepEqual([shot.width, shot.height], [1014 * dpr, 700 * dpr], 'screenshot in device pixels');
