@@ -173,11 +173,13 @@ class Page {
     // drawn again whenever that happens, though the scale may not have changed.
     const [width, height] = [Math.round(gw * k), Math.round(gh * k)];
     if (this.canvas.width !== width || this.canvas.height !== height) {
+      for (const el of [this.gamen, this.inkCanvas, this.canvas]) {
+        el.style.width = `${width}px`;
+        el.style.height = `${height}px`;
+      }
       for (const canvas of [this.inkCanvas, this.canvas]) {
         canvas.width = width;
         canvas.height = height;
-        canvas.style.width = `${width}px`;
-        canvas.style.height = `${height}px`;
       }
       this.ink.lost();
     }
