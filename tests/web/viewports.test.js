@@ -297,9 +297,12 @@ for (const engine of enginesToRun()) {
           await lesson.expect('dragged-and-written', [...shown(), marginProbe(lesson)]);
           if (name === 'portrait') {
             // Turned to landscape: the window fits anew; DE and the ink stay where they were in the figure.
+            const [width, height] = SIZES.landscape;
             const before = await lesson.page.evaluate(() => window.velmora.model.inkCount);
-            await resize(lesson.page, { width: SIZES.landscape[0], height: SIZES.landscape[1], dpr });
-            await lesson.page.waitForFunction((w) => document.documentElement.clientWidth === w, {}, SIZES.landscape[0]);
+            await resize(lesson.page, { width, height, dpr });
+            await lesson.page.waitForFunction((w, h) => document.documentElement.clientWidth === w &&
+              document.querySelector('[data-control="gamen"] canvas').width === Math.round(793 * Math.min(w / 1014, h / 700) * devicePixelRatio),
+            {}, width, height);
             await settle(lesson.page);
             await lesson.fit(SIZES.landscape);
             await lesson.expect('turned', [...shown(), marginProbe(lesson), borderProbe(lesson), await crispProbe(lesson)]);
