@@ -1,12 +1,13 @@
 // The web edition's speed in Firefox and WebKit beside Chromium's (bench/web/run.mjs): navigation
-// to the first shown figure and one DE drag move with its paint, at ratio 1 and 2. The targets
+// to the first shown figure and one DE drag move with its paint, at ratio 1 and 2; and in all three,
+// a reload with the network gone. The targets
 // are Chromium's; these figures print without one, to show how far the other engines are from it.
 // Prints one record a line for bench/run to format:
 //
 //   info NAME VALUE NOTE...
 //
 // Environment: VELMORA_WEB_DIST (the page, web/dist), VELMORA_BENCH_RUNS (cold loads, 10),
-// VELMORA_BENCH_WEB_MOVES (DE moves a timed run, 1000), VELMORA_WEB_ENGINES (firefox,webkit).
+// VELMORA_BENCH_WEB_MOVES (DE moves a timed run, 1000), VELMORA_WEB_ENGINES (chromium,firefox,webkit).
 import { dist, openLesson, serve } from '../../tests/web/harness.js';
 import { enginesToRun, launch } from '../../tests/web/engines.js';
 
@@ -99,13 +100,49 @@ async function drag(engine, browser, url) {
   }
 }
 
+// A reload with the network gone, from navigation to the first shown figure: after one visit on
+// an origin of its own the service worker holds the page; then the network goes (the browser's
+// offline switch, or for WebKit, which has none here, the server closed) and the page is reloaded.
+async function offlineReload(engine, browser) {
+  const server = await serve(dist);
+  let up = true;
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+    await page.goto(server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
+      document.documentElement.dataset.ready === 'true', { timeout: 30000 });
+    if (browser.features.offline) await page.setOfflineMode(true);
+    await server.close();
+    up = false;
+    const shown = [];
+    for (let i = 0; i <= runs; ++i) {
+      await page.reload();
+      await page.waitForFunction(() => performance.getEntriesByName('velmora-figure-shown').length > 0);
+      const [t, controlled] = await page.evaluate(() =>
+        [performance.getEntriesByName('velmora-figure-shown')[0].startTime, navigator.serviceWorker.controller !== null]);
+      if (!controlled) throw new Error(`${engine}: the reloaded page did not come from its service worker`);
+      if (i > 0) shown.push(t);
+    }
+    info(`web_offline_reload_figure_${engine}_ms`, ms(median(shown)),
+      `a reload with the network gone to the first shown figure, from the service worker's copy, median of ${runs}`);
+  } finally {
+    if (browser.features.offline) await page.setOfflineMode(false);
+    await page.close();
+    if (up) await server.close();
+  }
+}
+
 const server = await serve(dist);
 try {
-  for (const engine of enginesToRun(['firefox', 'webkit'])) {
+  for (const engine of enginesToRun(['chromium', 'firefox', 'webkit'])) {
     const browser = await launch(engine);
     try {
-      await firstFigure(engine, browser);
-      await drag(engine, browser, server.url);
+      if (engine !== 'chromium') {
+        await firstFigure(engine, browser);
+        await drag(engine, browser, server.url);
+      }
+      await offlineReload(engine, browser);
     } finally {
       await browser.close();
     }

@@ -40,7 +40,8 @@ export async function serve(folder = dist, overrides = {}) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  // Closing drops open connections too, as a network gone would.
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }) };
 }
 
 // The browser: Chromium found on PATH (or VELMORA_CHROMIUM), headless, with a profile of its own

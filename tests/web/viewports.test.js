@@ -19,12 +19,8 @@ const WINDOW_COLOUR = [192, 255, 192];
 const OUTER_DARK = [128, 128, 128], OUTER_LIGHT = [255, 255, 255];
 
 const SIZES = { portrait: [820, 1180], landscape: [1180, 820], laptop: [1366, 768], hd: [1920, 1080], uhd: [3840, 2160] };
-// Every size at both ratios in Chromium; a few in the others, the upright tablet turned in each.
-const RUNS = {
-  chromium: Object.keys(SIZES).flatMap((name) => [[name, 1], [name, 2]]),
-  firefox: [['portrait', 2], ['laptop', 1], ['uhd', 1]],
-  webkit: [['portrait', 1], ['hd', 2], ['uhd', 1]],
-};
+// Every size at both ratios in every engine; the upright tablet is turned at each ratio.
+const RUNS = Object.keys(SIZES).flatMap((name) => [[name, 1], [name, 2]]);
 
 const GRAB = [400, 420];         // in DE's band, 8 pixels below it
 const DRAG = -100;               // DE from y 412 to 312, in four moves
@@ -283,7 +279,7 @@ after(async () => {
 });
 
 for (const engine of enginesToRun()) {
-  for (const run of RUNS[engine]) {
+  for (const run of RUNS) {
     const [name, dpr] = run;
     test(`${engine}, ${SIZES[name].join('×')} at ratio ${dpr}: the lesson fits, sharp, and the pointer lands on the figure`,
       { timeout: 60000 }, async () => {
