@@ -240,15 +240,32 @@ class WebKitPage {
     await this.bind(deviceScaleFactor);
     this.size = { width, height, deviceScaleFactor, hasTouch };
     const window = this.driver.manage().window();
-    let [outerW, outerH] = [width, height];
-    for (let attempt = 0; attempt < 4; ++attempt) {
+    const [chromeW, chromeH] = this.session.chrome ?? [0, 0];
+    let [outerW, outerH] = [width + chromeW, height + chromeH];
+    for (let attempt = 0; ; ++attempt) {
       await window.setRect({ x: 0, y: 0, width: outerW, height: outerH });
-      const [w, h] = await this.driver.executeScript('return [window.innerWidth, window.innerHeight]');
+      const [w, h] = await this.innerSize(outerW, outerH);
       if (w === width && h === height) break;
+      if (attempt === 4) throw new Error(`MiniBrowser shows ${w} × ${h} CSS pixels, not ${width} × ${height}`);
       outerW += width - w;
       outerH += height - h;
     }
+    this.session.chrome = [outerW - width, outerH - height];
     if (moved && this.url) await this.goto(this.url);
+  }
+
+  // The viewport's size once the window has taken the size it was given: the window manager and
+  // the page learn of a new size a little later, so ask until two answers in a row agree.
+  async innerSize(outerW, outerH) {
+    const read = () => this.driver.executeScript('return [outerWidth, outerHeight, innerWidth, innerHeight]');
+    let last = null;
+    for (let i = 0; i < 100; ++i) {
+      const now = await read();
+      if (now[0] === outerW && now[1] === outerH && last && now.every((v, j) => v === last[j])) return now.slice(2);
+      last = now;
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    return last.slice(2);
   }
 
   async goto(url) {
