@@ -259,8 +259,9 @@ function toggleFullScreen() {
 }
 
 function fail(error) {
-  document.getElementById('stage').hidden = true;
   document.getElementById('gamen')?.remove();
+  window.velmoraFailed?.();  // index.html's: the message, and the offline copy let go
+  document.getElementById('stage').hidden = true;
   document.getElementById('failure').hidden = false;
   if (error) console.error(error);
 }
@@ -294,6 +295,9 @@ async function main() {
   });
   keepOffline(page);
   window.velmora = { model, page };  // for the page's own tests and benchmarks
+  // A slow start may have shown the failure message meanwhile: the lesson is here after all.
+  document.getElementById('failure').hidden = true;
+  delete document.documentElement.dataset.failed;
   document.documentElement.dataset.ready = 'true';
 }
 

@@ -28,5 +28,6 @@ self.addEventListener('fetch', (event) => {
   let name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
   if (name === '') name = 'index.html';
   if (name === null || !FILES.includes(name)) return;
-  event.respondWith(caches.open(CACHE).then(async (cache) => (await cache.match(name)) ?? fetch(event.request)));
+  // Looked up without opening the cache, which would make it anew once the page has let it go.
+  event.respondWith(caches.match(name, { cacheName: CACHE }).then((kept) => kept ?? fetch(event.request)));
 });

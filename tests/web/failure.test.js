@@ -3,7 +3,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { artifacts, dist, launchChromium, serve } from './harness.js';
 import { Shot, decodePng, near } from './shot.js';
 
@@ -11,9 +12,15 @@ const MESSAGE = 'この教材を表示できませんでした。';
 const SURFACE = [0, 128, 0];
 const WINDOW = [192, 255, 192];
 
-let server, broken, browser;
+let server, broken, browser, spoilt;
 before(async () => {
   server = await serve();
+  // A script that arrives cut short, and one from another build whose names do not match.
+  spoilt = mkdtempSync(path.join(tmpdir(), 'velmora-spoilt-'));
+  const painter = readFileSync(path.join(dist, 'painter.js'), 'utf8');
+  writeFileSync(path.join(spoilt, 'cut-short.js'), painter.slice(0, 1500));
+  assert.match(painter, /export function paintFigure\(/);
+  writeFileSync(path.join(spoilt, 'other-build.js'), painter.replace('export function paintFigure(', 'export function paintScene('));
   // The page's module served, its .wasm missing; and a .wasm that is not one.
   broken = {
     missing: await serve(dist, { '/velmora.wasm': path.join(dist, 'no-such-file.wasm') }),
@@ -21,6 +28,8 @@ before(async () => {
     noFont: await serve(dist, { '/velmora-gothic.woff2': path.join(dist, 'no-such-font.woff2') }),
     noModule: await serve(dist, { '/velmora.js': path.join(dist, 'no-such-module.js') }),
     noScript: await serve(dist, { '/model.js': path.join(dist, 'no-such-script.js') }),
+    cutShort: await serve(dist, { '/painter.js': path.join(spoilt, 'cut-short.js') }),
+    otherBuild: await serve(dist, { '/painter.js': path.join(spoilt, 'other-build.js') }),
   };
   browser = await launchChromium();
 });
@@ -28,6 +37,7 @@ after(async () => {
   await browser?.close();
   await server?.close();
   for (const s of Object.values(broken ?? {})) await s.close();
+  if (spoilt) rmSync(spoilt, { recursive: true, force: true });
 });
 
 const CASES = [
@@ -43,6 +53,8 @@ const CASES = [
   { name: 'the font is missing', url: () => broken.noFont.url },
   { name: 'the module that loads the .wasm is missing', url: () => broken.noModule.url },
   { name: 'a script of the page is missing', url: () => broken.noScript.url },
+  { name: 'a script of the page arrives cut short', url: () => broken.cutShort.url },
+  { name: 'a script of the page is from another build', url: () => broken.otherBuild.url },
 ];
 
 for (const [index, c] of CASES.entries()) {
@@ -82,3 +94,38 @@ for (const [index, c] of CASES.entries()) {
     }
   });
 }
+
+// On a network that stalls, the page says it is loading after a moment and gives up after half a
+// minute; the lesson still starts if its file arrives after all.
+test('a start that stalls: a word that it is loading, then the message, then the lesson when the file comes', { timeout: 60000 }, async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1014, height: 700 });
+    await page.setRequestInterception(true);
+    let held = null;
+    page.on('request', (r) => {
+      if (r.url().endsWith('.wasm') && !held) held = r;
+      else r.continue();
+    });
+    const started = Date.now();
+    await page.goto(server.url);
+    const state = () => page.evaluate(() => ({
+      loading: document.getElementById('loading').checkVisibility({ checkVisibilityCSS: true }),
+      failure: !document.getElementById('failure').hidden,
+      ready: document.documentElement.dataset.ready ?? null,
+    }));
+    assert.deepEqual(await state(), { loading: false, failure: false, ready: null }, 'nothing shows at first');
+    await page.waitForFunction(() => document.getElementById('loading').checkVisibility({ checkVisibilityCSS: true }), { timeout: 5000 });
+    assert.ok(Date.now() - started >= 1900, 'the word comes after a moment');
+    await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 40000 });
+    assert.deepEqual(await state(), { loading: false, failure: true, ready: null });
+    assert.ok(Date.now() - started >= 29000, 'the message comes after half a minute');
+    assert.ok(held, 'the .wasm was asked for');
+    await held.continue();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 });
+    assert.deepEqual(await state(), { loading: false, failure: false, ready: 'true' });
+    assert.equal(await page.evaluate(() => document.getElementById('stage').hidden), false, 'the lesson shows');
+  } finally {
+    await page.close();
+  }
+});

@@ -215,4 +215,35 @@ for (const engine of enginesToRun()) {
       await site.close();
     }
   });
+
+  test(`${engine}: a damaged offline copy says so, and the reload that the message advises mends it`, { timeout: 60000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    const site = await Site.open();
+    let page;
+    try {
+      page = await visit(browser, site);
+      await settledOn(page, 'A');
+      // One file of the copy cut short, as a disk or a browser may leave it.
+      await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('velmora-')));
+        const text = await (await cache.match('painter.js')).text();
+        await cache.put('painter.js', new Response(text.slice(0, 1500), { headers: { 'Content-Type': 'text/javascript' } }));
+      });
+      await page.reload();
+      await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
+      // The copy is let go once the message shows; the next visit comes from the server whole.
+      await page.waitForFunction(async () => (await caches.keys()).length === 0 &&
+        (await navigator.serviceWorker.getRegistrations()).length === 0, { timeout: 20000 });
+      await page.reload();
+      const mended = await settledOn(page, 'A');
+      assert.deepEqual(mended.caches, [`velmora-${site.build}`], 'a whole copy is kept again');
+      const l = await lesson(page, `${engine}-mended`);
+      await shortLesson(l);
+      assert.deepEqual(l.errors, [], 'errors in the page');
+    } finally {
+      await page?.close();
+      await site.close();
+    }
+  });
 }
