@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <xcb/xcb.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,10 +78,29 @@ bool xDisplayOpens(int argc, char* argv[]) {
     return false;
 }
 
+// Qt's widgets cannot draw at a global scale factor below 1: they are laid out at that scale but
+// painted at 1, so the right of the window stays black and repaints land beside their place. The
+// window scales the lesson to any size it is given, so such a factor is taken as 1.
+void keepScaleFactorAtLeastOne() {
+    const char* text = std::getenv("QT_SCALE_FACTOR");
+    if (text == nullptr) return;
+    double factor = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, factor);
+    if (error != std::errc() || stop != end || !(factor > 0 && factor < 1)) return;
+    std::fprintf(stderr,
+                 "velmora: QT_SCALE_FACTOR %s は 1 未満なので 1 として表示します（ウィンドウは"
+                 "小さくできます）/ QT_SCALE_FACTOR %s is below 1 and is taken as 1 (the window "
+                 "can be made smaller instead)\n",
+                 text, text);
+    qputenv("QT_SCALE_FACTOR", "1");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (qtUsesXcbOnly(argc, argv) && !xDisplayOpens(argc, argv)) return 1;
+    keepScaleFactorAtLeastOne();
 
     // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

@@ -26,6 +26,8 @@ def parse_args(description):
     parser.add_argument('--screen', type=lambda t: tuple(int(v) for v in t.lower().split('x')),
                         default=(2600, 1500), help='WIDTHxHEIGHT')
     parser.add_argument('--wm', default=None, help='a window manager to run, such as openbox')
+    parser.add_argument('--drawn-at', type=float, default=None,
+                        help='the factor the program draws at where it does not take --scale')
     return parser.parse_args()
 
 
@@ -37,9 +39,10 @@ def skip_without(program):
 
 
 class Session(harness.Session):
-    def __init__(self, program, artifacts, screen, scale=1, wm=None):
+    def __init__(self, program, artifacts, screen, scale=1, wm=None, drawn_at=None):
         super().__init__(program, artifacts, screen=screen, scale=scale)
-        self.qt_scale = scale
+        self.env_scale = scale                       # what QT_SCALE_FACTOR says
+        self.qt_scale = drawn_at or scale            # what the program draws at
         self.wm = wm
         self.wm_proc = None
         self.lesson_scale = 1
@@ -85,7 +88,7 @@ class Session(harness.Session):
     def program_env(self):
         self.scale = self.qt_scale
         env = super().program_env()
-        env['QT_SCALE_FACTOR'] = str(self.qt_scale)
+        env['QT_SCALE_FACTOR'] = str(self.env_scale)
         return env
 
     def fit(self):

@@ -3,7 +3,8 @@ figure, the controls and the ink stand where the lesson's numbers times the scal
 the pointer drags and writes at either size; ink written before the resize keeps its place.
 
 With --screen 1280x800 --scale 1.25 the first window has to fit a screen smaller than the design
-at that factor: it opens smaller, with every control on the screen."""
+at that factor: it opens smaller, with every control on the screen. With --scale 0.75 --drawn-at 1
+the program takes a factor that Qt's widgets cannot draw at as 1, and says so."""
 
 import figure
 import harness
@@ -71,7 +72,7 @@ def first_window(session, args):
     sw, sh = args.screen
     assert 0 <= x and 0 <= y and x + w <= sw and y + h <= sh, \
         'the window %dx%d at %d,%d leaves the %dx%d screen' % (w, h, x, y, sw, sh)
-    room = (sw / args.scale, sh / args.scale)
+    room = (sw / session.qt_scale, sh / session.qt_scale)
     if room[0] >= 1100 and room[1] >= 800:
         assert abs(session.lesson_scale - 1) < 1e-6, 'opened at %.3f' % session.lesson_scale
     else:
@@ -84,7 +85,7 @@ def at_first_size(session):
     session.click_rect(figure.CONTROLS['ＤＥ'])
     d, e = figure.de_after(FIRST_DRAG)
     drag_de(session, figure.DE_Y, FIRST_DRAG)
-    session.expect('de-dragged', figure.de_probes(d, e))
+    session.expect('de-dragged', figure.de_probes(d, e) + figure.no_de_probes(*figure.de_after(0)))
     session.click_rect(figure.CONTROLS['メモ'])
     write(session, 4, RED_ROW)
     session.click_rect(figure.CONTROLS['メモ'])
@@ -120,8 +121,13 @@ def at_second_size(session, d, e):
 def main():
     args = scaled.parse_args(__doc__)
     folder = harness.artifact_dir(args, 'scale-%g-%dx%d' % ((args.scale,) + args.screen))
-    with scaled.Session(args.program, folder, args.screen, args.scale, args.wm) as session:
+    with scaled.Session(args.program, folder, args.screen, args.scale, args.wm,
+                        args.drawn_at) as session:
         first_window(session, args)
+        if args.drawn_at:
+            with open(session.applog.name, encoding='utf-8') as log:
+                said = log.read()
+            assert 'QT_SCALE_FACTOR %g is below 1 and is taken as 1' % args.scale in said, said
         d, e = at_first_size(session)
         if args.screen == (2600, 1500):
             at_second_size(session, d, e)
