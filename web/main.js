@@ -231,15 +231,34 @@ class Page {
 
 // After one visit the service worker serves every file of this build, also with the network gone.
 // A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
+// The worker that served this page, as it came: none on a first visit. Read before the start,
+// during which the first visit's worker may take the page over.
+const servedBy = navigator.serviceWorker?.controller ?? null;
+
+// A worker's build, as it tells it; one that never answers is never asked to take over.
+function buildOf(worker) {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => resolve(event.data);
+    worker.postMessage('build', [channel.port2]);
+  });
+}
+
 function keepOffline(page) {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  const takeOver = (worker) => {
-    if (worker && !page.used && navigator.serviceWorker.controller) worker.postMessage('take-over');
+  let asked = false;
+  const takeOver = async (worker) => {
+    if (!worker || page.used || !servedBy || worker === navigator.serviceWorker.controller) return;
+    // WebKit may install the same build again beside the one that serves: nothing new to take.
+    const [now, next] = await Promise.all([buildOf(servedBy), buildOf(worker)]);
+    if (now === next || page.used) return;
+    asked = true;
+    worker.postMessage('take-over');
   };
-  // The first visit's worker takes over a page that it did not serve: nothing to reload then.
-  const served = navigator.serviceWorker.controller !== null;
+  // Only the take-over that this page asked for reloads it. The first visit's worker also takes
+  // over the page it did not serve: nothing to reload then.
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (served && !page.used) location.reload();
+    if (asked && !page.used) location.reload();
   });
   navigator.serviceWorker.register('sw.js').then((registration) => {
     takeOver(registration.waiting);

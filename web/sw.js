@@ -19,6 +19,7 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
+  else if (event.data === 'build') event.ports[0]?.postMessage(BUILD);
 });
 
 self.addEventListener('fetch', (event) => {

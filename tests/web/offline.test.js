@@ -216,6 +216,28 @@ for (const engine of enginesToRun()) {
     }
   });
 
+  test(`${engine}: a change of controller that the page did not ask for does not reload it`, { timeout: 60000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    const site = await Site.open();
+    let page;
+    try {
+      page = await visit(browser, site);
+      await settledOn(page, 'A');
+      await page.reload();
+      assert.ok((await settledOn(page, 'A')).controlled, 'served by its worker');
+      // As a worker's claim can announce itself while the page starts: the same worker, no new build.
+      await page.evaluate(() => {
+        window.sameTab = true;
+        navigator.serviceWorker.dispatchEvent(new Event('controllerchange'));
+      });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => window.sameTab ?? false), true, 'the page reloaded');
+    } finally {
+      await page?.close();
+      await site.close();
+    }
+  });
+
   test(`${engine}: a damaged offline copy says so, and the reload that the message advises mends it`, { timeout: 60000 }, async () => {
     const browser = browsers[engine] ??= await launch(engine);
     const site = await Site.open();
