@@ -128,6 +128,22 @@ after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
 });
 
+// A test's own site, visited once in the engine and settled on its first build; the page and the
+// site are closed whatever happens.
+async function afterAVisit(engine, body) {
+  const browser = browsers[engine] ??= await launch(engine);
+  const site = await Site.open();
+  let page;
+  try {
+    page = await visit(browser, site);
+    await settledOn(page, 'A');
+    await body(page, site);
+  } finally {
+    await page?.close();
+    await site.close();
+  }
+}
+
 for (const engine of enginesToRun()) {
   test(`${engine}: after one visit the lesson starts and runs with the network gone`, { timeout: 60000 }, async () => {
     const browser = browsers[engine] ??= await launch(engine);
@@ -217,55 +233,39 @@ for (const engine of enginesToRun()) {
   });
 
   test(`${engine}: a change of controller that the page did not ask for does not reload it`, { timeout: 60000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
-    const site = await Site.open();
-    let page;
-    try {
-      page = await visit(browser, site);
-      await settledOn(page, 'A');
+    await afterAVisit(engine, async (page) => {
       await page.reload();
       assert.ok((await settledOn(page, 'A')).controlled, 'served by its worker');
       // As a worker's claim can announce itself while the page starts: the same worker, no new build.
       await page.evaluate(() => {
         window.sameTab = true;
         navigator.serviceWorker.dispatchEvent(new Event('controllerchange'));
-      });
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.equal(await page.evaluate(() => window.sameTab ?? false), true, 'the page reloaded');
-    } finally {
-      await page?.close();
-      await site.close();
-    }
+    });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.evaluate(() => window.sameTab ?? false), true, 'the page reloaded');
+    });
   });
 
   test(`${engine}: a damaged offline copy says so, and the reload that the message advises mends it`, { timeout: 60000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
-    const site = await Site.open();
-    let page;
-    try {
-      page = await visit(browser, site);
-      await settledOn(page, 'A');
+    await afterAVisit(engine, async (page, site) => {
       // One file of the copy cut short, as a disk or a browser may leave it.
       await page.evaluate(async () => {
         const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('velmora-')));
         const text = await (await cache.match('painter.js')).text();
         await cache.put('painter.js', new Response(text.slice(0, 1500), { headers: { 'Content-Type': 'text/javascript' } }));
-      });
-      await page.reload();
-      await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
-      assert.equal(await page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
-      // The copy is let go once the message shows; the next visit comes from the server whole.
-      await page.waitForFunction(async () => (await caches.keys()).length === 0 &&
-        (await navigator.serviceWorker.getRegistrations()).length === 0, { timeout: 20000 });
-      await page.reload();
-      const mended = await settledOn(page, 'A');
-      assert.deepEqual(mended.caches, [`velmora-${site.build}`], 'a whole copy is kept again');
-      const l = await lesson(page, `${engine}-mended`);
-      await shortLesson(l);
-      assert.deepEqual(l.errors, [], 'errors in the page');
-    } finally {
-      await page?.close();
-      await site.close();
-    }
+    });
+    await page.reload();
+    await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
+    // The copy is let go once the message shows; the next visit comes from the server whole.
+    await page.waitForFunction(async () => (await caches.keys()).length === 0 &&
+      (await navigator.serviceWorker.getRegistrations()).length === 0, { timeout: 20000 });
+    await page.reload();
+    const mended = await settledOn(page, 'A');
+    assert.deepEqual(mended.caches, [`velmora-${site.build}`], 'a whole copy is kept again');
+    const l = await lesson(page, `${engine}-mended`);
+    await shortLesson(l);
+    assert.deepEqual(l.errors, [], 'errors in the page');
+    });
   });
 }
