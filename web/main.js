@@ -229,8 +229,6 @@ class Page {
   }
 }
 
-// After one visit the service worker serves every file of this build, also with the network gone.
-// A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
 // The worker that served this page, as it came: none on a first visit. Read before the start,
 // during which the first visit's worker may take the page over.
 const servedBy = navigator.serviceWorker?.controller ?? null;
@@ -244,6 +242,8 @@ function buildOf(worker) {
   });
 }
 
+// After one visit the service worker serves every file of this build, also with the network gone.
+// A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
 function keepOffline(page) {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   let asked = false;
@@ -279,9 +279,7 @@ function toggleFullScreen() {
 
 function fail(error) {
   document.getElementById('gamen')?.remove();
-  window.velmoraFailed?.();  // index.html's: the message, and the offline copy let go
-  document.getElementById('stage').hidden = true;
-  document.getElementById('failure').hidden = false;
+  window.velmoraFailed();  // index.html's: the message shown, the offline copy let go
   if (error) console.error(error);
 }
 

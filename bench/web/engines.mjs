@@ -1,7 +1,7 @@
 // The web edition's speed in Firefox and WebKit beside Chromium's (bench/web/run.mjs): navigation
 // to the first shown figure and one DE drag move with its paint, at ratio 1 and 2; and in all three,
-// a reload with the network gone. The targets
-// are Chromium's; these figures print without one, to show how far the other engines are from it.
+// a reload with the network gone. The targets are Chromium's; these figures print without one, to
+// show how far the other engines are from it.
 // Prints one record a line for bench/run to format:
 //
 //   info NAME VALUE NOTE...
