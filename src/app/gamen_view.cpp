@@ -1,23 +1,24 @@
 // Painting gamen in the catalogue's order, and turning Qt's pointer events into the model's
 // handlers.
 //
-// Everything is drawn in the picture's own device pixels. Qt's rasterizer works out a line's
-// pixels from where it crosses the clip's bounding rectangle, so every clip of the drawing area
-// reaches its corners: a line then gets the same pixels whether all of it is repainted or a part.
+// Everything is drawn in the picture's own device pixels, lines by our own rasterizer, whose pixels
+// are the same whether all of a line is repainted or a part.
 #include "app/gamen_view.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
-#include "app/clip.h"
 #include "app/fonts.h"
 #include "app/qt_design.h"
+#include "app/raster.h"
 
 namespace velmora {
 namespace {
@@ -56,28 +57,13 @@ int16_t shiftCode(Qt::KeyboardModifiers m) {
                                 ((m & Qt::AltModifier) ? 4 : 0));
 }
 
-// A disc as a 16-sided polygon of the same area: at a cap's size it looks the same as an ellipse
-// and fills at a fraction of the cost.
-void drawDisc(QPainter& p, const QPointF& centre, qreal radius) {
-    constexpr int kSides = 16;
-    static const std::array<QPointF, kSides> unit = [] {
-        std::array<QPointF, kSides> corners;
-        const qreal grow = std::sqrt(2 * M_PI / (kSides * std::sin(2 * M_PI / kSides)));
-        for (int k = 0; k < kSides; ++k)
-            corners[k] =
-                QPointF(std::cos(2 * M_PI * k / kSides), std::sin(2 * M_PI * k / kSides)) * grow;
-        return corners;
-    }();
-    std::array<QPointF, kSides> corners;
-    for (int k = 0; k < kSides; ++k) corners[k] = centre + unit[k] * radius;
-    p.drawConvexPolygon(corners.data(), kSides);
-}
-
 // A plain copy of `from`'s rectangle `r` to `at` in `to`, both of 32-bit pixels.
 void copyRect(QImage& to, const QPoint& at, const QImage& from, const QRect& r) {
+    uchar* out = to.bits() + at.y() * to.bytesPerLine() + at.x() * qsizetype(sizeof(QRgb));
+    const uchar* in =
+        from.constBits() + r.top() * from.bytesPerLine() + r.left() * qsizetype(sizeof(QRgb));
     for (int y = 0; y < r.height(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(at.y() + y)) + at.x(),
-                    reinterpret_cast<const QRgb*>(from.constScanLine(r.top() + y)) + r.left(),
+        std::memcpy(out + y * to.bytesPerLine(), in + y * from.bytesPerLine(),
                     sizeof(QRgb) * static_cast<size_t>(r.width()));
 }
 
@@ -218,10 +204,6 @@ void GamenView::syncFromModel() {
                           .adjusted(-kMargin, -kMargin, kMargin, kMargin));
     lastDirty_ = QRegion();
     if (dirty_.empty() || area_.isEmpty()) return;
-    // A few pixels at the corners of the drawing area: see clipOf.
-    const QRectF a = areaInWidget_;
-    dirty_.addBox(QRectF(a.topLeft(), QSizeF(2, 2)));
-    dirty_.addBox(QRectF(a.bottomRight() - QPointF(2, 2), QSizeF(2, 2)));
     dirty_.merge();
     const QRegion clip = dirty_.mapped(ratio_, offset_, area_);
 
@@ -254,6 +236,7 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touc
     // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
     // a pool of threads, which costs more than the copy itself.
     const QImage& ink = ink_.image();
+    const Pixels pixels(image);
     for (const QRect& r : clip) {
         if (below) {
             copyRect(image, r.topLeft(), *below, r);
@@ -261,19 +244,21 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touc
             copyRect(image, r.topLeft(), ink, r.translated(-area_.topLeft()));
         }
     }
-    QPainter p(&image);
-    if (!below && ink.isNull())
-        for (const QRect& r : clip) p.fillRect(r, ink_.background());
-    p.setClipRegion(clip);
-    p.setRenderHint(QPainter::Antialiasing);
+    if (!below && ink.isNull()) fillRect(pixels, clip, area_, ink_.background().rgb());
+    std::optional<QPainter> p;  // for the captions, begun at the first
     for (size_t i = first; i < end; ++i) {
         const auto id = static_cast<ElementId>(i);
         if (touched ? !touched->meets(extents_[i]) : extents_[i].empty()) continue;
         if (design::element(id).kind == ElementKind::Line) {
-            drawLine(p, form_.line(id));
-        } else {
-            drawLabel(p, form_.label(id));
+            drawLine(pixels, clip, form_.line(id));
+            continue;
         }
+        if (!p) {
+            p.emplace(&image);
+            p->setClipRegion(clip);
+            p->setRenderHint(QPainter::Antialiasing);
+        }
+        drawLabel(pixels, clip, *p, form_.label(id));
     }
 }
 
@@ -291,40 +276,23 @@ void GamenView::drawBorder(QImage& image) const {
     p.fillRect(outer, outer, border - outer, h - border - outer, toQColor(shade[1]));
 }
 
-// Flat-capped, which takes the raster engine's fast path for lines, with a disc at each end for
-// the round cap; a line of a device pixel or less is Qt's own antialiased line with round ends.
-void GamenView::drawLine(QPainter& p, const LineElement& l) const {
-    const qreal width = l.BorderWidth * toDevice_;
+void GamenView::drawLine(const Pixels& to, const QRegion& clip, const LineElement& l) const {
     const qreal o = centreOffset(l.BorderWidth);
-    const QPointF a = device(l.X1 + o, l.Y1 + o), b = device(l.X2 + o, l.Y2 + o);
-    const QRectF near = QRectF(area_).adjusted(-width - 2, -width - 2, width + 2, width + 2);
-    QLineF line(a, b);
-    if (!clipToArea(line, near)) return;  // points a billion pixels away cost nothing
-    const QColor colour = toQColor(l.BorderColor);
-    const Qt::PenStyle style = l.BorderStyle == LineStyle::Dot ? Qt::DotLine : Qt::SolidLine;
-    if (width <= 1) {
-        p.setPen(QPen(colour, width, style, Qt::RoundCap));
-        p.drawLine(line);
-        return;
-    }
-    p.setPen(QPen(colour, width, style, Qt::FlatCap));
-    p.drawLine(line);
-    if (style != Qt::SolidLine) return;
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    for (const QPointF& end : {a, b})
-        if (near.contains(end)) drawDisc(p, end, width / 2);
-    p.setBrush(Qt::NoBrush);
+    const QLineF line(device(l.X1 + o, l.Y1 + o), device(l.X2 + o, l.Y2 + o));
+    const LinePen pen{l.BorderWidth * toDevice_, toQColor(l.BorderColor).rgb(),
+                      l.BorderStyle == LineStyle::Dot};
+    velmora::drawLine(to, clip, line, pen);
 }
 
-void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
+void GamenView::drawLabel(const Pixels& to, const QRegion& clip, QPainter& p,
+                          const LabelElement& l) {
     const Caption& c = caption(l);
     const QRectF box(device(l.Left, l.Top), c.size);
     if (!box.intersects(area_)) return;
-    // The box in whole pixels, which fills at a fraction of the cost of an antialiased one.
+    // The box in whole pixels: an antialiased one would cost many times more.
     const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
-    p.fillRect(QRect(whole(box.topLeft()), whole(box.bottomRight()) - QPoint(1, 1)),
-               toQColor(l.BackColor));
+    fillRect(to, clip, QRect(whole(box.topLeft()), whole(box.bottomRight()) - QPoint(1, 1)),
+             toQColor(l.BackColor).rgb());
     p.setFont(fontFor(l.Font).font);
     p.setPen(toQColor(l.ForeColor));
     p.drawStaticText(box.topLeft(), c.text);
@@ -332,20 +300,32 @@ void GamenView::drawLabel(QPainter& p, const LabelElement& l) {
 
 void GamenView::paintEvent(QPaintEvent* event) {
     layOut();
+    if (frame_.isNull()) frame_ = paintedAfresh();
     QPainter p(this);
     // Straight into device pixels: the picture is copied, never scaled.
     const QTransform toScreen = p.deviceTransform();
     const QPointF origin = toScreen.map(QPointF(0, 0));
-    p.setWorldTransform(toScreen.inverted());
-    const QImage picture = frame_.isNull() ? paintedAfresh() : frame_;
     const QPoint corner(qRound(origin.x()), qRound(origin.y()));
+    // The window's own pixels when they are 32-bit ones as the picture's: a row copy is then all a
+    // rectangle costs.
+    QPaintDevice* device = p.paintEngine()->paintDevice();
+    QImage* screen = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (screen && screen->format() != QImage::Format_RGB32 &&
+        screen->format() != QImage::Format_ARGB32_Premultiplied)
+        screen = nullptr;
+    p.setWorldTransform(toScreen.inverted());
     // Rectangle by rectangle, as in paintLayer; each covers all device pixels of its own.
     for (const QRect& r : event->region()) {
         const QRectF inPicture(
             QPointF(toScreen.map(QPointF(r.topLeft())) - corner),
             QPointF(toScreen.map(QPointF(r.bottomRight() + QPoint(1, 1))) - corner));
-        const QRect source = inPicture.toAlignedRect() & picture.rect();
-        p.drawImage(corner + source.topLeft(), picture, source);
+        QRect source = inPicture.toAlignedRect() & frame_.rect();
+        if (!screen) {
+            p.drawImage(corner + source.topLeft(), frame_, source);
+            continue;
+        }
+        source &= screen->rect().translated(-corner);
+        if (!source.isEmpty()) copyRect(*screen, corner + source.topLeft(), frame_, source);
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/bands.h"
 #include "app/ink_image.h"
+#include "app/raster.h"
 #include "figure/form1.h"
 #include "interaction/controller.h"
 
@@ -89,11 +90,8 @@ class GamenView : public QWidget {
     void paintLayer(QImage& image, const QRegion& clip, const Bands* touched, const QImage* below,
                     size_t first, size_t end);
     void drawBorder(QImage& image) const;
-    void drawLine(QPainter& p, const LineElement& line) const;
-    void drawLabel(QPainter& p, const LabelElement& label);
-    // The picture's device region of runs in widget pixels, with the corners of the drawing area,
-    // so that Qt's rasterizer cuts every line at the area's edges whatever is repainted.
-    QRegion clipOf(const Bands& bands) const;
+    void drawLine(const Pixels& to, const QRegion& clip, const LineElement& line) const;
+    void drawLabel(const Pixels& to, const QRegion& clip, QPainter& p, const LabelElement& label);
 
     Controller& controller_;
     Form1& form_;

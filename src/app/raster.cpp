@@ -1,0 +1,104 @@
+#include "app/raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+// `colour` over `under`, `alpha` of 255 of it: red and blue in one multiplication, green in
+// another.
+QRgb blend(QRgb under, QRgb colour, uint32_t alpha) {
+    const auto mix = [alpha](uint32_t over, uint32_t below) {
+        uint32_t t = over * alpha + below * (255 - alpha);
+        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+        return t & 0xff00ff;
+    };
+    return 0xff000000u | mix(colour & 0xff00ff, under & 0xff00ff) |
+           mix((colour >> 8) & 0xff, (under >> 8) & 0xff) << 8;
+}
+
+// floor(v) kept within low to high + 1, so that far-off values never overflow an int.
+int clampedFloor(double v, int low, int high) {
+    return static_cast<int>(std::clamp(std::floor(v), double(low), double(high) + 1));
+}
+
+}  // namespace
+
+void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen) {
+    const double x1 = line.x1(), y1 = line.y1(), dx = line.dx(), dy = line.dy();
+    const double width = pen.width;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(dx) || !std::isfinite(dy) ||
+        !(width > 0))
+        return;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
+    // A pixel whose centre lies this far from the centre line or farther is not touched.
+    const double reach = width / 2 + 0.5;
+    // The line's extent relative to its first end.
+    const double left = std::min(0.0, dx), right = std::max(0.0, dx);
+    const double top = std::min(0.0, dy), bottom = std::max(0.0, dy);
+
+    for (const QRect& r : clip) {
+        // The rectangle inside the image, when the line's extent reaches into it.
+        const int inLeft = std::max(r.left(), to.rect.left());
+        const int inRight = std::min(r.right(), to.rect.right());
+        const int inTop = std::max(r.top(), to.rect.top());
+        const int inBottom = std::min(r.bottom(), to.rect.bottom());
+        if (inLeft > inRight || inTop > inBottom || x1 + right + reach < inLeft ||
+            x1 + left - reach > inRight + 1 || y1 + bottom + reach < inTop ||
+            y1 + top - reach > inBottom + 1)
+            continue;
+        const int yFrom = clampedFloor(y1 + top - reach, inTop, inBottom);
+        const int yTo = std::min(clampedFloor(y1 + bottom + reach, inTop, inBottom), inBottom);
+        for (int y = yFrom; y <= yTo; ++y) {
+            const double py = y + 0.5 - y1;
+            // Where the centre line runs within reach of this row, widened by the reach; on a
+            // slanted line, no farther across than the reach either.
+            double xa = left - reach, xb = right + reach;
+            if (dy != 0) {
+                xa = std::clamp(py - reach, top, bottom) * dx / dy;
+                xb = std::clamp(py + reach, top, bottom) * dx / dy;
+                if (xa > xb) std::swap(xa, xb);
+                xa -= reach;
+                xb += reach;
+                double sa = (py * ux - reach) / uy, sb = (py * ux + reach) / uy;
+                if (sa > sb) std::swap(sa, sb);
+                xa = std::max(xa, sa);
+                xb = std::min(xb, sb);
+            }
+            const int xFrom = clampedFloor(x1 + xa, inLeft, inRight);
+            const int xTo = std::min(clampedFloor(x1 + xb, inLeft, inRight), inRight);
+            QRgb* row = to.row(y);
+            for (int x = xFrom; x <= xTo; ++x) {
+                const double px = x + 0.5 - x1;
+                const double along = px * ux + py * uy;
+                double distance = std::abs(py * ux - px * uy);
+                if (along < 0 || along > length) {
+                    if (pen.dotted) continue;
+                    const double ex = along < 0 ? px : px - dx, ey = along < 0 ? py : py - dy;
+                    distance = std::sqrt(ex * ex + ey * ey);
+                } else if (pen.dotted && std::fmod(along, 3 * width) >= width) {
+                    continue;
+                }
+                // The share of the pixel covered, as a box filter would give it.
+                const double cover = std::min({reach - distance, width, 1.0});
+                if (cover >= 1) {
+                    row[x] = pen.colour;
+                } else if (cover > 0) {
+                    row[x] = blend(row[x], pen.colour, static_cast<uint32_t>(cover * 255 + 0.5));
+                }
+            }
+        }
+    }
+}
+
+void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour) {
+    for (const QRect& r : clip) {
+        const QRect in = r & box & to.rect;
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            std::fill_n(to.row(y) + in.left(), in.width(), colour);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+// gamen's lines and boxes, drawn pixel by pixel into a 32-bit image within a clip. A line pixel's
+// colour depends only on its own distance from the line, never on which part of the line is drawn,
+// so a line repainted in any set of rectangles has the same pixels as the whole line drawn at once,
+// and drawing it costs only the pixels inside the rectangles.
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QRegion>
+
+namespace velmora {
+
+struct LinePen {
+    qreal width;  // device pixels
+    QRgb colour;
+    bool dotted;  // dots a width long and two widths apart, with flat ends; else round ends
+};
+
+// The pixels of a 32-bit image, looked up once for many lines.
+struct Pixels {
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          rect(image.rect()) {}
+    QRgb* row(int y) const { return bits + y * stride; }
+
+    QRgb* bits;
+    qsizetype stride;
+    QRect rect;
+};
+
+// Draws `line`, in the image's device pixels, into those of its pixels that lie in `clip`.
+void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen);
+// Fills those pixels of `box` that lie in `clip`.
+void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour);
+
+}  // namespace velmora
