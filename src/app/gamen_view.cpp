@@ -11,8 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
