@@ -11,7 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "app/fonts.h"
@@ -53,16 +52,6 @@ int16_t shiftCode(Qt::KeyboardModifiers m) {
     return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
                                 ((m & Qt::ControlModifier) ? 2 : 0) |
                                 ((m & Qt::AltModifier) ? 4 : 0));
-}
-
-// A plain copy of `from`'s rectangle `r` to `at` in `to`, both of 32-bit pixels.
-void copyRect(QImage& to, const QPoint& at, const QImage& from, const QRect& r) {
-    uchar* out = to.bits() + at.y() * to.bytesPerLine() + at.x() * qsizetype(sizeof(QRgb));
-    const uchar* in =
-        from.constBits() + r.top() * from.bytesPerLine() + r.left() * qsizetype(sizeof(QRgb));
-    for (int y = 0; y < r.height(); ++y)
-        std::memcpy(out + y * to.bytesPerLine(), in + y * from.bytesPerLine(),
-                    sizeof(QRgb) * static_cast<size_t>(r.width()));
 }
 
 // Odd widths sit on pixel centres so that a one-pixel line stays one pixel wide.
@@ -237,9 +226,9 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touc
     const Pixels pixels(image);
     for (const QRect& r : clip) {
         if (below) {
-            copyRect(image, r.topLeft(), *below, r);
+            copyRect(pixels, r.topLeft(), *below, r);
         } else if (!ink.isNull()) {
-            copyRect(image, r.topLeft(), ink, r.translated(-area_.topLeft()));
+            copyRect(pixels, r.topLeft(), ink, r.translated(-area_.topLeft()));
         }
     }
     if (!below && ink.isNull()) fillRect(pixels, clip, area_, ink_.background().rgb());
@@ -323,7 +312,7 @@ void GamenView::paintEvent(QPaintEvent* event) {
             continue;
         }
         source &= screen->rect().translated(-corner);
-        if (!source.isEmpty()) copyRect(*screen, corner + source.topLeft(), frame_, source);
+        if (!source.isEmpty()) copyRect(Pixels(*screen), corner + source.topLeft(), frame_, source);
     }
 }
 

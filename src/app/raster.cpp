@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -38,6 +39,10 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
     // The line's extent relative to its first end.
     const double left = std::min(0.0, dx), right = std::max(0.0, dx);
     const double top = std::min(0.0, dy), bottom = std::max(0.0, dy);
+    // On a slanted line: how far across its centre runs per pixel down, and how far across a
+    // pixel may lie from that centre and still be within reach of the line.
+    const double slope = dy != 0 ? dx / dy : 0;
+    const double slabHalf = dy != 0 ? std::abs(reach / uy) : 0;
 
     for (const QRect& r : clip) {
         // The rectangle inside the image, when the line's extent reaches into it.
@@ -57,15 +62,11 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
             // slanted line, no farther across than the reach either.
             double xa = left - reach, xb = right + reach;
             if (dy != 0) {
-                xa = std::clamp(py - reach, top, bottom) * dx / dy;
-                xb = std::clamp(py + reach, top, bottom) * dx / dy;
+                xa = std::clamp(py - reach, top, bottom) * slope;
+                xb = std::clamp(py + reach, top, bottom) * slope;
                 if (xa > xb) std::swap(xa, xb);
-                xa -= reach;
-                xb += reach;
-                double sa = (py * ux - reach) / uy, sb = (py * ux + reach) / uy;
-                if (sa > sb) std::swap(sa, sb);
-                xa = std::max(xa, sa);
-                xb = std::min(xb, sb);
+                xa = std::max(xa - reach, py * slope - slabHalf);
+                xb = std::min(xb + reach, py * slope + slabHalf);
             }
             const int xFrom = clampedFloor(x1 + xa, inLeft, inRight);
             const int xTo = std::min(clampedFloor(x1 + xb, inLeft, inRight), inRight);
@@ -91,6 +92,14 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
             }
         }
     }
+}
+
+void copyRect(const Pixels& to, const QPoint& at, const QImage& from, const QRect& r) {
+    const auto* in = reinterpret_cast<const QRgb*>(from.constBits());
+    const qsizetype stride = from.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int y = 0; y < r.height(); ++y)
+        std::memcpy(to.row(at.y() + y) + at.x(), in + (r.top() + y) * stride + r.left(),
+                    sizeof(QRgb) * static_cast<size_t>(r.width()));
 }
 
 void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour) {

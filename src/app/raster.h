@@ -1,7 +1,7 @@
-// gamen's lines and boxes, drawn pixel by pixel into a 32-bit image within a clip. A line pixel's
-// colour depends only on its own distance from the line, never on which part of the line is drawn,
-// so a line repainted in any set of rectangles has the same pixels as the whole line drawn at once,
-// and drawing it costs only the pixels inside the rectangles.
+// gamen's lines, boxes and copies, drawn pixel by pixel into 32-bit images within a clip. A line
+// pixel's colour depends only on its own distance from the line, never on which part of the line
+// is drawn, so a line repainted in any set of rectangles has the same pixels as the whole line
+// drawn at once, and drawing it costs only the pixels inside the rectangles.
 #pragma once
 
 #include <QImage>
@@ -31,6 +31,8 @@ struct Pixels {
 
 // Draws `line`, in the image's device pixels, into those of its pixels that lie in `clip`.
 void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen);
+// Copies the rectangle `r` of `from`, also of 32-bit pixels, to `at`.
+void copyRect(const Pixels& to, const QPoint& at, const QImage& from, const QRect& r);
 // Fills those pixels of `box` that lie in `clip`.
 void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour);
 
