@@ -60,18 +60,6 @@ void Bands::merge() {
     runs_.resize(kept);
 }
 
-bool Bands::meets(const Bands& other) const {
-    for (const Run& run : other.runs_) {
-        // The first run of that row that ends after this one begins: the only one to look at.
-        const auto it =
-            std::lower_bound(runs_.begin(), runs_.end(), run, [](const Run& a, const Run& b) {
-                return a.row != b.row ? a.row < b.row : a.right <= b.left;
-            });
-        if (it != runs_.end() && it->row == run.row && it->left < run.right) return true;
-    }
-    return false;
-}
-
 QRegion Bands::region(const QRect& bounds) const {
     return mapped(1, QPointF(0, 0), bounds);
 }

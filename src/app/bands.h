@@ -36,8 +36,6 @@ class Bands {
 
     // Sorts the runs and joins those of a row that overlap or lie less than kJoin apart.
     void merge();
-    // Whether any run of `other` overlaps one of these, which must be merged.
-    bool meets(const Bands& other) const;
 
     // The merged runs inside `bounds`, as a region.
     QRegion region(const QRect& bounds) const;

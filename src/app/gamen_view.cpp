@@ -200,11 +200,11 @@ void GamenView::syncFromModel() {
     if (still_.isNull() || from != stillFrom_) {
         still_ = QImage(size_, QImage::Format_RGB32);
         stillFrom_ = from;
-        paintLayer(still_, QRegion(area_), nullptr, nullptr, 0, stillFrom_);
+        paintLayer(still_, QRegion(area_), nullptr, 0, stillFrom_);
     } else if (!ink.isEmpty()) {
-        paintLayer(still_, clip, &dirty_, nullptr, 0, stillFrom_);
+        paintLayer(still_, clip, nullptr, 0, stillFrom_);
     }
-    paintLayer(frame_, clip, &dirty_, &still_, stillFrom_, kElementCount);
+    paintLayer(frame_, clip, &still_, stillFrom_, kElementCount);
 
     lastDirty_ = dirty_.region(rect());
     update(lastDirty_);
@@ -214,12 +214,12 @@ QImage GamenView::paintedAfresh() {
     if (size_.isEmpty()) return QImage();
     QImage image(size_, QImage::Format_RGB32);
     drawBorder(image);
-    paintLayer(image, QRegion(area_), nullptr, nullptr, 0, kElementCount);
+    paintLayer(image, QRegion(area_), nullptr, 0, kElementCount);
     return image;
 }
 
-void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touched,
-                           const QImage* below, size_t first, size_t end) {
+void GamenView::paintLayer(QImage& image, const QRegion& clip, const QImage* below, size_t first,
+                           size_t end) {
     // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
     // a pool of threads, which costs more than the copy itself.
     const QImage& ink = ink_.image();
@@ -235,7 +235,7 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const Bands* touc
     std::optional<QPainter> p;  // for the captions, begun at the first
     for (size_t i = first; i < end; ++i) {
         const auto id = static_cast<ElementId>(i);
-        if (touched ? !touched->meets(extents_[i]) : extents_[i].empty()) continue;
+        if (extents_[i].empty()) continue;  // hidden, or outside the drawing area
         if (design::element(id).kind == ElementKind::Line) {
             drawLine(pixels, clip, form_.line(id));
             continue;
@@ -275,7 +275,7 @@ void GamenView::drawLabel(const Pixels& to, const QRegion& clip, QPainter& p,
                           const LabelElement& l) {
     const Caption& c = caption(l);
     const QRectF box(device(l.Left, l.Top), c.size);
-    if (!box.intersects(area_)) return;
+    if (!clip.intersects((box | c.ink.translated(box.topLeft())).toAlignedRect())) return;
     // The box in whole pixels: an antialiased one would cost many times more.
     const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
     fillRect(to, clip, QRect(whole(box.topLeft()), whole(box.bottomRight()) - QPoint(1, 1)),

@@ -86,9 +86,9 @@ class GamenView : public QWidget {
     QPointF device(qreal x, qreal y) const;  // of a surface point, in the picture
     void findExtent(size_t element, Bands& out);
     // Paints `image` within `clip`: first `below` (or the ink), then the elements from `first` on
-    // up to `end` that reach into `touched`.
-    void paintLayer(QImage& image, const QRegion& clip, const Bands* touched, const QImage* below,
-                    size_t first, size_t end);
+    // up to `end`.
+    void paintLayer(QImage& image, const QRegion& clip, const QImage* below, size_t first,
+                    size_t end);
     void drawBorder(QImage& image) const;
     void drawLine(const Pixels& to, const QRegion& clip, const LineElement& line) const;
     void drawLabel(const Pixels& to, const QRegion& clip, QPainter& p, const LabelElement& label);

@@ -44,12 +44,15 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
     const double slope = dy != 0 ? dx / dy : 0;
     const double slabHalf = dy != 0 ? std::abs(reach / uy) : 0;
 
-    for (const QRect& r : clip) {
+    // The clip's rectangles run in bands from top to bottom: those of the line's rows only.
+    const auto* r = std::lower_bound(clip.begin(), clip.end(), y1 + top - reach,
+                                     [](const QRect& a, double y) { return a.bottom() + 1 < y; });
+    for (; r != clip.end() && r->top() <= y1 + bottom + reach; ++r) {
         // The rectangle inside the image, when the line's extent reaches into it.
-        const int inLeft = std::max(r.left(), to.rect.left());
-        const int inRight = std::min(r.right(), to.rect.right());
-        const int inTop = std::max(r.top(), to.rect.top());
-        const int inBottom = std::min(r.bottom(), to.rect.bottom());
+        const int inLeft = std::max(r->left(), to.rect.left());
+        const int inRight = std::min(r->right(), to.rect.right());
+        const int inTop = std::max(r->top(), to.rect.top());
+        const int inBottom = std::min(r->bottom(), to.rect.bottom());
         if (inLeft > inRight || inTop > inBottom || x1 + right + reach < inLeft ||
             x1 + left - reach > inRight + 1 || y1 + bottom + reach < inTop ||
             y1 + top - reach > inBottom + 1)
