@@ -10,8 +10,8 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
-#include <optional>
 
 #include "app/fonts.h"
 #include "app/qt_design.h"
@@ -21,6 +21,7 @@ namespace velmora {
 namespace {
 
 constexpr size_t kMaxCachedCaptions = 1024;
+constexpr qsizetype kMaxPictureBytes = 8 << 20;  // of each font's label pictures
 constexpr qreal kMargin = 2;  // widget pixels around an extent: antialiasing and rounding
 
 int16_t buttonCode(Qt::MouseButton b) {
@@ -127,7 +128,7 @@ GamenView::FontCache& GamenView::fontFor(const FontSpec& wanted) {
     if (it == fonts_.end()) {
         const auto pixels = static_cast<int16_t>(std::max(1, qRound(wanted.pixelSize * toDevice_)));
         const QFont font = toQFont(FontSpec{pixels, wanted.bold});
-        it = fonts_.emplace(key, FontCache{font, QFontMetricsF(font), {}}).first;
+        it = fonts_.emplace(key, FontCache{font, QFontMetricsF(font), {}, {}, 0}).first;
     }
     return it->second;
 }
@@ -138,14 +139,47 @@ const GamenView::Caption& GamenView::caption(const LabelElement& label) {
     if (it == f.captions.end()) {
         if (f.captions.size() >= kMaxCachedCaptions) f.captions.clear();  // far drags make many
         const QString text = QString::fromStdString(label.Caption);
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), f.font);
         const QSizeF size(f.metrics.horizontalAdvance(text), f.metrics.height());
         const QRectF ink = f.metrics.boundingRect(text).translated(0, f.metrics.ascent());
-        it = f.captions.emplace(label.Caption, Caption{laidOut, size, ink}).first;
+        it = f.captions.emplace(label.Caption, Caption{size, ink}).first;
     }
     return it->second;
+}
+
+const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
+                                                  const QPoint& quarter) {
+    FontCache& f = fontFor(label.Font);
+    std::string key = label.Caption;
+    const Color colours[] = {label.ForeColor, label.BackColor};
+    for (const Color& c : colours) key += {'\0', char(c.r), char(c.g), char(c.b)};
+    key += {char(quarter.x()), char(quarter.y())};
+    auto it = f.pictures.find(key);
+    if (it != f.pictures.end()) return it->second;
+
+    const Caption& c = caption(label);
+    const QPointF at = QPointF(quarter) / 4;
+    const QRect bounds = (QRectF(at, c.size) | c.ink.translated(at)).toAlignedRect();
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.translate(-bounds.topLeft());
+    // The box in whole pixels: an antialiased one would cost many times more.
+    const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
+    const QRect box(whole(at), whole(at + QPointF(c.size.width(), c.size.height())) - QPoint(1, 1));
+    p.fillRect(box, toQColor(label.BackColor));
+    p.setFont(f.font);
+    p.setPen(toQColor(label.ForeColor));
+    p.drawText(at + QPointF(0, f.metrics.ascent()), QString::fromStdString(label.Caption));
+    p.end();
+    if (f.pictureBytes + image.sizeInBytes() > kMaxPictureBytes) {
+        f.pictures.clear();  // a long drag through many values
+        f.pictureBytes = 0;
+    }
+    f.pictureBytes += image.sizeInBytes();
+    return f.pictures
+        .emplace(std::move(key),
+                 LabelPicture{image, bounds.topLeft(), box.translated(-bounds.topLeft())})
+        .first->second;
 }
 
 QSizeF GamenView::captionSize(const LabelElement& label) {
@@ -232,20 +266,14 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const QImage* bel
         }
     }
     if (!below && ink.isNull()) fillRect(pixels, clip, area_, ink_.background().rgb());
-    std::optional<QPainter> p;  // for the captions, begun at the first
     for (size_t i = first; i < end; ++i) {
         const auto id = static_cast<ElementId>(i);
         if (extents_[i].empty()) continue;  // hidden, or outside the drawing area
         if (design::element(id).kind == ElementKind::Line) {
             drawLine(pixels, clip, form_.line(id));
-            continue;
+        } else {
+            drawLabel(pixels, clip, form_.label(id));
         }
-        if (!p) {
-            p.emplace(&image);
-            p->setClipRegion(clip);
-            p->setRenderHint(QPainter::Antialiasing);
-        }
-        drawLabel(pixels, clip, *p, form_.label(id));
     }
 }
 
@@ -271,18 +299,16 @@ void GamenView::drawLine(const Pixels& to, const QRegion& clip, const LineElemen
     velmora::drawLine(to, clip, line, pen);
 }
 
-void GamenView::drawLabel(const Pixels& to, const QRegion& clip, QPainter& p,
-                          const LabelElement& l) {
+void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& l) {
     const Caption& c = caption(l);
-    const QRectF box(device(l.Left, l.Top), c.size);
-    if (!clip.intersects((box | c.ink.translated(box.topLeft())).toAlignedRect())) return;
-    // The box in whole pixels: an antialiased one would cost many times more.
-    const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
-    fillRect(to, clip, QRect(whole(box.topLeft()), whole(box.bottomRight()) - QPoint(1, 1)),
-             toQColor(l.BackColor).rgb());
-    p.setFont(fontFor(l.Font).font);
-    p.setPen(toQColor(l.ForeColor));
-    p.drawStaticText(box.topLeft(), c.text);
+    const QPointF at = device(l.Left, l.Top);
+    const QRectF bounds = QRectF(at, c.size) | c.ink.translated(at);
+    if (!bounds.intersects(area_) || !clip.intersects(bounds.toAlignedRect())) return;
+    // The corner in quarters of a device pixel, past the whole one at or before it.
+    const QPoint quarters(qRound(at.x() * 4), qRound(at.y() * 4));
+    const QPoint whole(qFloor(quarters.x() / 4.0), qFloor(quarters.y() / 4.0));
+    const LabelPicture& picture = this->picture(l, quarters - whole * 4);
+    drawImage(to, clip, whole + picture.corner, picture.image, picture.box);
 }
 
 void GamenView::paintEvent(QPaintEvent* event) {

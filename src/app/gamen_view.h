@@ -11,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegion>
-#include <QStaticText>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -66,14 +65,22 @@ class GamenView : public QWidget {
 
   private:
     struct Caption {
-        QStaticText text;  // laid out once, drawn many times
-        QSizeF size;       // the box, in device pixels
-        QRectF ink;        // the glyphs' extent from the box's corner
+        QSizeF size;  // the box, in device pixels
+        QRectF ink;   // the glyphs' extent from the box's corner
+    };
+    // A label drawn once for each quarter of a device pixel that its corner lies past a whole one,
+    // and copied from then on: text is by far the dearest thing to draw.
+    struct LabelPicture {
+        QImage image;   // premultiplied: the box, the text, and nothing around them
+        QPoint corner;  // of the image, from the whole pixel
+        QRect box;      // in the image: opaque
     };
     struct FontCache {
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<std::string, Caption> captions;
+        std::unordered_map<std::string, LabelPicture> pictures;  // by caption, colours and quarter
+        qsizetype pictureBytes;
     };
 
     // Ends a hold of gamen whose release went elsewhere: Qt reports nothing pressed.
@@ -83,6 +90,7 @@ class GamenView : public QWidget {
     void layOut();
     FontCache& fontFor(const FontSpec& wanted);
     const Caption& caption(const LabelElement& label);
+    const LabelPicture& picture(const LabelElement& label, const QPoint& quarter);
     QPointF device(qreal x, qreal y) const;  // of a surface point, in the picture
     void findExtent(size_t element, Bands& out);
     // Paints `image` within `clip`: first `below` (or the ink), then the elements from `first` on
@@ -91,7 +99,7 @@ class GamenView : public QWidget {
                     size_t end);
     void drawBorder(QImage& image) const;
     void drawLine(const Pixels& to, const QRegion& clip, const LineElement& line) const;
-    void drawLabel(const Pixels& to, const QRegion& clip, QPainter& p, const LabelElement& label);
+    void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label);
 
     Controller& controller_;
     Form1& form_;

@@ -19,6 +19,16 @@ QRgb blend(QRgb under, QRgb colour, uint32_t alpha) {
            mix((colour >> 8) & 0xff, (under >> 8) & 0xff) << 8;
 }
 
+// The premultiplied `colour` over `under`.
+QRgb over(QRgb under, QRgb colour) {
+    const uint32_t rest = 255 - qAlpha(colour);
+    uint32_t rb = (under & 0xff00ff) * rest;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint32_t g = ((under >> 8) & 0xff) * rest;
+    g = ((g + (g >> 8) + 0x80) >> 8) & 0xff;
+    return 0xff000000u | (colour + (rb | g << 8));
+}
+
 // floor(v) kept within low to high + 1, so that far-off values never overflow an int.
 int clampedFloor(double v, int low, int high) {
     return static_cast<int>(std::clamp(std::floor(v), double(low), double(high) + 1));
@@ -103,6 +113,29 @@ void copyRect(const Pixels& to, const QPoint& at, const QImage& from, const QRec
     for (int y = 0; y < r.height(); ++y)
         std::memcpy(to.row(at.y() + y) + at.x(), in + (r.top() + y) * stride + r.left(),
                     sizeof(QRgb) * static_cast<size_t>(r.width()));
+}
+
+void drawImage(const Pixels& to, const QRegion& clip, const QPoint& at, const QImage& image,
+               const QRect& opaque) {
+    const QRect place = QRect(at, image.size()) & to.rect;
+    const QRect copied = opaque.translated(at);
+    for (const QRect& r : clip) {
+        const QRect in = r & place;
+        for (int y = in.top(); y <= in.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y()));
+            QRgb* row = to.row(y);
+            // The opaque part as it is, and only what lies around it blended.
+            int left = in.right() + 1, right = in.right();
+            if (y >= copied.top() && y <= copied.bottom()) {
+                left = std::clamp(copied.left(), in.left(), in.right() + 1);
+                right = std::clamp(copied.right(), left - 1, in.right());
+                std::memcpy(row + left, from + (left - at.x()),
+                            sizeof(QRgb) * static_cast<size_t>(right + 1 - left));
+            }
+            for (int x = in.left(); x < left; ++x) row[x] = over(row[x], from[x - at.x()]);
+            for (int x = right + 1; x <= in.right(); ++x) row[x] = over(row[x], from[x - at.x()]);
+        }
+    }
 }
 
 void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour) {

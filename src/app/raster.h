@@ -33,6 +33,10 @@ struct Pixels {
 void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen);
 // Copies the rectangle `r` of `from`, also of 32-bit pixels, to `at`.
 void copyRect(const Pixels& to, const QPoint& at, const QImage& from, const QRect& r);
+// Draws `image`, of premultiplied 32-bit pixels, over those of its pixels placed from `at` on
+// that lie in `clip`; its pixels in `opaque` are copied as they are.
+void drawImage(const Pixels& to, const QRegion& clip, const QPoint& at, const QImage& image,
+               const QRect& opaque);
 // Fills those pixels of `box` that lie in `clip`.
 void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour);
 

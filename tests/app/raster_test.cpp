@@ -158,6 +158,55 @@ class RasterTest : public QObject {
                 QCOMPARE(image.pixel(x, y), inside ? kColour : base.pixel(x, y));
             }
     }
+
+    // A label's picture: its opaque box copied, the clear and half-covered pixels around it
+    // blended, and drawn through any rectangles it has the pixels of the whole.
+    void picturesBlendAroundTheirOpaqueBox() {
+        QImage picture(20, 10, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        const QRect box(3, 2, 12, 6);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                if (box.contains(x, y)) {
+                    picture.setPixel(x, y, qRgb(x * 10, 200, y * 20));
+                } else if ((x + y) % 3 == 0) {
+                    picture.setPixel(x, y, qRgba(60, 0, 30, 128));  // half-covered, premultiplied
+                }
+            }
+        const QPoint at(-4, 30);  // partly outside the image
+        const QImage base = background();
+        QImage whole = base;
+        drawImage(Pixels(whole), QRegion(whole.rect()), at, picture, box);
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x) {
+                const QPoint in = QPoint(x, y) - at;
+                const QRgb under = base.pixel(x, y);
+                QRgb expected = under;
+                if (picture.rect().contains(in)) {
+                    const QRgb p = picture.pixel(in);
+                    const auto mix = [](int over, int below, int alpha) {
+                        return over + (below * (255 - alpha) + 127) / 255;
+                    };
+                    expected = qRgb(mix(qRed(p), qRed(under), qAlpha(p)),
+                                    mix(qGreen(p), qGreen(under), qAlpha(p)),
+                                    mix(qBlue(p), qBlue(under), qAlpha(p)));
+                }
+                const QRgb got = whole.pixel(x, y);
+                QVERIFY2(std::abs(qRed(got) - qRed(expected)) <= 1 &&
+                             std::abs(qGreen(got) - qGreen(expected)) <= 1 &&
+                             std::abs(qBlue(got) - qBlue(expected)) <= 1,
+                         qPrintable(QString("pixel (%1, %2)").arg(x).arg(y)));
+            }
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            const QRegion tiles = randomTiles(seed);
+            QImage parts = base;
+            drawImage(Pixels(parts), tiles, at, picture, box);
+            for (int y = 0; y < kSize.height(); ++y)
+                for (int x = 0; x < kSize.width(); ++x)
+                    QCOMPARE(parts.pixel(x, y),
+                             tiles.contains(QPoint(x, y)) ? whole.pixel(x, y) : base.pixel(x, y));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(RasterTest)
