@@ -29,9 +29,12 @@ QRgb over(QRgb under, QRgb colour) {
     return 0xff000000u | (colour + (rb | g << 8));
 }
 
-// floor(v) kept within low to high + 1, so that far-off values never overflow an int.
+// floor(v) kept within low to high + 1, so that far-off values never overflow an int; without a
+// call of std::floor, which is a function call on the oldest x86-64 processors.
 int clampedFloor(double v, int low, int high) {
-    return static_cast<int>(std::clamp(std::floor(v), double(low), double(high) + 1));
+    v = std::clamp(v, double(low), double(high) + 1);
+    const int whole = static_cast<int>(v);
+    return whole - (v < whole ? 1 : 0);
 }
 
 }  // namespace
