@@ -303,7 +303,8 @@ void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElem
     const Caption& c = caption(l);
     const QPointF at = device(l.Left, l.Top);
     const QRectF bounds = QRectF(at, c.size) | c.ink.translated(at);
-    if (!bounds.intersects(area_) || !clip.intersects(bounds.toAlignedRect())) return;
+    if (bounds.isEmpty() || !bounds.intersects(area_) || !clip.intersects(bounds.toAlignedRect()))
+        return;
     // The corner in quarters of a device pixel, past the whole one at or before it.
     const QPoint quarters(qRound(at.x() * 4), qRound(at.y() * 4));
     const QPoint whole(qFloor(quarters.x() / 4.0), qFloor(quarters.y() / 4.0));
