@@ -316,6 +316,7 @@ void GamenView::paintEvent(QPaintEvent* event) {
     layOut();
     if (frame_.isNull()) frame_ = paintedAfresh();
     QPainter p(this);
+    if (!p.isActive()) return;  // a screen that Qt cannot paint on, such as one of 8-bit colours
     // Straight into device pixels: the picture is copied, never scaled.
     const QTransform toScreen = p.deviceTransform();
     const QPointF origin = toScreen.map(QPointF(0, 0));

@@ -96,11 +96,11 @@ def artifact_dir(args, session):
 class Xvfb:
     """A virtual X server on a display that it picks itself."""
 
-    def __init__(self, size, log):
+    def __init__(self, size, log, depth=24):
         read_end, write_end = os.pipe()
         self.proc = _start(
             ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-             '%dx%dx24' % size, '-nolisten', 'tcp', '-noreset'],
+             '%dx%dx%d' % (size + (depth,)), '-nolisten', 'tcp', '-noreset'],
             pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         try:
@@ -173,9 +173,9 @@ def _intern_atom(conn, name):
 class Session:
     """The program in its own Xvfb, driven by xdotool, seen through screenshots."""
 
-    def __init__(self, program, artifacts, screen=(1280, 800), scale=1, env=None):
+    def __init__(self, program, artifacts, screen=(1280, 800), scale=1, env=None, depth=24):
         self.program, self.artifacts = program, artifacts
-        self.screen_size, self.scale = screen, scale
+        self.screen_size, self.scale, self.depth = screen, scale, depth
         self.extra_env = dict(env or {})
         self.xvfb = self.app = self.window = None
         self.origin = (0, 0)
@@ -201,7 +201,7 @@ class Session:
             raise AssertionError('missing X tools: %s' % ', '.join(missing))
         self.xlog = open(os.path.join(self.artifacts, 'xvfb.log'), 'ab')
         self.applog = open(os.path.join(self.artifacts, 'program.log'), 'ab')
-        self.xvfb = Xvfb(self.screen_size, self.xlog)
+        self.xvfb = Xvfb(self.screen_size, self.xlog, self.depth)
         self.app = _start([self.program], env=self.program_env(),
                           stdout=self.applog, stderr=self.applog)
         self.window = self.find_window(TITLE_PATTERN)
