@@ -7,7 +7,6 @@
 #include <strings.h>
 #include <xcb/xcb.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/scale_factors.h"
 #include "figure/design.h"
 
 namespace {
@@ -38,6 +38,14 @@ const char* qtOption(int argc, char* argv[], const char* name) {
     return nullptr;
 }
 
+// `text` with its control characters as '?', to keep a message on one line.
+std::string printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
+}
+
 // Whether Qt will open an X display and try nothing else. A platform chosen by -platform or
 // QT_QPA_PLATFORM (offscreen for the tests) may need no display; in a Wayland session Qt tries
 // Wayland first, and what happens then is Qt's to tell. Qt matches plugin names in any case.
@@ -52,12 +60,15 @@ bool qtUsesXcbOnly(int argc, char* argv[]) {
     return strcasecmp(platform, "xcb") == 0 || strncasecmp(platform, "xcb:", 4) == 0;
 }
 
-// Qt aborts when it cannot open the X display, advising a reinstall. Open it first (the one of
-// -display, as Qt does, or of DISPLAY), and if that fails say which one in a single line.
+// Qt aborts when it cannot open the X display or its screen, advising a reinstall. Open it first
+// (the one of -display, as Qt does, or of DISPLAY), and if that fails say which one in a single
+// line.
 bool xDisplayOpens(int argc, char* argv[]) {
     const char* name = qtOption(argc, argv, "-display");
-    xcb_connection_t* connection = xcb_connect(name, nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(name, &screen);
+    const bool opened = xcb_connection_has_error(connection) == 0 &&
+                        screen < xcb_setup_roots_length(xcb_get_setup(connection));
     xcb_disconnect(connection);
     if (opened) return true;
     if (name == nullptr) name = std::getenv("DISPLAY");
@@ -68,39 +79,34 @@ bool xDisplayOpens(int argc, char* argv[]) {
             stderr);
         return false;
     }
-    std::string shown(name);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // keep it one line
-    }
+    const std::string shown = printable(name);
     std::fprintf(stderr,
                  "velmora: X ディスプレイ「%s」を開けません / cannot open X display \"%s\"\n",
                  shown.c_str(), shown.c_str());
     return false;
 }
 
-// Qt's widgets cannot draw at a global scale factor below 1: they are laid out at that scale but
-// painted at 1, so the right of the window stays black and repaints land beside their place. The
-// window scales the lesson to any size it is given, so such a factor is taken as 1.
-void keepScaleFactorAtLeastOne() {
-    const char* text = std::getenv("QT_SCALE_FACTOR");
-    if (text == nullptr) return;
-    double factor = 0;
-    const char* end = text + std::strlen(text);
-    const auto [stop, error] = std::from_chars(text, end, factor);
-    if (error != std::errc() || stop != end || !(factor > 0 && factor < 1)) return;
-    std::fprintf(stderr,
-                 "velmora: QT_SCALE_FACTOR %s は 1 未満なので 1 として表示します（ウィンドウは"
-                 "小さくできます）/ QT_SCALE_FACTOR %s is below 1 and is taken as 1 (the window "
-                 "can be made smaller instead)\n",
-                 text, text);
-    qputenv("QT_SCALE_FACTOR", "1");
+// A scale factor below 1 is taken as 1 (see scale_factors.h), and the user is told so.
+void keepScaleFactorsAtLeastOne() {
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        const QByteArray given = qgetenv(name);
+        const QByteArray raised = velmora::scaleFactorsAtLeastOne(given);
+        if (raised.isNull()) continue;
+        const std::string shown = printable(given.toStdString());
+        std::fprintf(stderr,
+                     "velmora: %s %s の 1 未満の倍率は 1 として表示します（ウィンドウは小さく"
+                     "できます）/ %s %s: a factor below 1 is taken as 1 (the window can be made "
+                     "smaller instead)\n",
+                     name, shown.c_str(), name, shown.c_str());
+        qputenv(name, raised);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (qtUsesXcbOnly(argc, argv) && !xDisplayOpens(argc, argv)) return 1;
-    keepScaleFactorAtLeastOne();
+    keepScaleFactorsAtLeastOne();
 
     // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

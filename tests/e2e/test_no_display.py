@@ -68,6 +68,9 @@ def refusal_cases(unused, good):
         ('--display unused over a good DISPLAY', {'DISPLAY': good}, ['--display', ':%d' % unused],
          named),
         ('control characters', {'DISPLAY': ':%d\nAborted' % unused}, [], '":%d?Aborted"' % unused),
+        # A server that is there, but without the screen asked for.
+        ('DISPLAY names a missing screen', {'DISPLAY': good + '.1'}, [], '"%s.1"' % good),
+        ('-display names a missing screen', {}, ['-display', good + '.3'], '"%s.3"' % good),
     ]
 
 

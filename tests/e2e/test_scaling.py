@@ -127,7 +127,7 @@ def main():
         if args.drawn_at:
             with open(session.applog.name, encoding='utf-8') as log:
                 said = log.read()
-            assert 'QT_SCALE_FACTOR %g is below 1 and is taken as 1' % args.scale in said, said
+            assert 'QT_SCALE_FACTOR %g: a factor below 1 is taken as 1' % args.scale in said, said
         d, e = at_first_size(session)
         if args.screen == (2600, 1500):
             at_second_size(session, d, e)

@@ -1,0 +1,42 @@
+// Scale factors below 1, which Qt's widgets cannot draw at, are taken as 1 in every form that Qt
+// itself reads.
+#include <QtTest>
+
+#include "app/scale_factors.h"
+
+using namespace velmora;
+
+class ScaleFactorsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void factorsBelowOneBecomeOne_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("raised");  // null: left as it is
+        QTest::newRow("below one") << QByteArray("0.75") << QByteArray("1");
+        QTest::newRow("with a plus") << QByteArray("+0.5") << QByteArray("1");
+        QTest::newRow("spaces around") << QByteArray(" 0.5 ") << QByteArray("1");
+        QTest::newRow("exponent") << QByteArray("5e-1") << QByteArray("1");
+        QTest::newRow("one") << QByteArray("1") << QByteArray();
+        QTest::newRow("above one") << QByteArray("1.25") << QByteArray();
+        QTest::newRow("zero") << QByteArray("0") << QByteArray();
+        QTest::newRow("negative") << QByteArray("-0.5") << QByteArray();
+        QTest::newRow("not a number") << QByteArray("abc") << QByteArray();
+        QTest::newRow("a decimal comma") << QByteArray("0,5") << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << QByteArray();
+        QTest::newRow("screens in order") << QByteArray("2;0.5;1.5") << QByteArray("2;1;1.5");
+        QTest::newRow("screens by name")
+            << QByteArray("HDMI-1=0.5;eDP-1=1.5") << QByteArray("HDMI-1=1;eDP-1=1.5");
+        QTest::newRow("screens all fine") << QByteArray("DP-2=2;1") << QByteArray();
+    }
+    void factorsBelowOneBecomeOne() {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, raised);
+        const QByteArray got = scaleFactorsAtLeastOne(value);
+        QCOMPARE(got.isNull(), raised.isNull());
+        QCOMPARE(got, raised);
+    }
+};
+
+QTEST_APPLESS_MAIN(ScaleFactorsTest)
+#include "scale_factors_test.moc"
