@@ -56,6 +56,9 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
     // pixel may lie from that centre and still be within reach of the line.
     const double slope = dy != 0 ? dx / dy : 0;
     const double slabHalf = dy != 0 ? std::abs(reach / uy) : 0;
+    const double most = std::min(width, 1.0);  // the cover of a pixel wholly within reach
+    const bool dotted = pen.dotted;            // kept here: the pixels' stores may not change it
+    const QRgb colour = pen.colour;
 
     // The clip's rectangles run in bands from top to bottom: those of the line's rows only.
     const auto* r = std::lower_bound(clip.begin(), clip.end(), y1 + top - reach,
@@ -86,24 +89,27 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
             }
             const int xFrom = clampedFloor(x1 + xa, inLeft, inRight);
             const int xTo = std::min(clampedFloor(x1 + xb, inLeft, inRight), inRight);
+            // How far along the line and across it lies the centre of this row's pixel 0: each
+            // pixel's own follow from its x alone.
+            const double along0 = (0.5 - x1) * ux + py * uy, across0 = py * ux - (0.5 - x1) * uy;
             QRgb* row = to.row(y);
             for (int x = xFrom; x <= xTo; ++x) {
-                const double px = x + 0.5 - x1;
-                const double along = px * ux + py * uy;
-                double distance = std::abs(py * ux - px * uy);
+                const double along = along0 + x * ux;
+                double distance = std::abs(across0 - x * uy);
                 if (along < 0 || along > length) {
-                    if (pen.dotted) continue;
+                    if (dotted) continue;
+                    const double px = x + 0.5 - x1;
                     const double ex = along < 0 ? px : px - dx, ey = along < 0 ? py : py - dy;
                     distance = std::sqrt(ex * ex + ey * ey);
-                } else if (pen.dotted && std::fmod(along, 3 * width) >= width) {
+                } else if (dotted && std::fmod(along, 3 * width) >= width) {
                     continue;
                 }
                 // The share of the pixel covered, as a box filter would give it.
-                const double cover = std::min({reach - distance, width, 1.0});
+                const double cover = std::min(reach - distance, most);
                 if (cover >= 1) {
-                    row[x] = pen.colour;
+                    row[x] = colour;
                 } else if (cover > 0) {
-                    row[x] = blend(row[x], pen.colour, static_cast<uint32_t>(cover * 255 + 0.5));
+                    row[x] = blend(row[x], colour, static_cast<uint32_t>(cover * 255 + 0.5));
                 }
             }
         }
