@@ -22,7 +22,9 @@ namespace {
 
 constexpr size_t kMaxCachedCaptions = 1024;
 constexpr qsizetype kMaxPictureBytes = 8 << 20;  // of each font's label pictures
-constexpr qreal kMargin = 2;  // widget pixels around an extent: antialiasing and rounding
+// Device pixels around an extent: a touched pixel's far side, half a pixel beyond its centre, and
+// as much again lost where the extent's edges are rounded to the device's grid.
+constexpr qreal kMargin = 1.5;
 
 int16_t buttonCode(Qt::MouseButton b) {
     switch (b) {
@@ -189,12 +191,13 @@ QSizeF GamenView::captionSize(const LabelElement& label) {
 void GamenView::findExtent(size_t element, Bands& out) {
     const auto id = static_cast<ElementId>(element);
     const auto widget = [&](const QPointF& p) { return (p - offset_) / ratio_; };
+    const qreal margin = kMargin / ratio_;
     if (design::element(id).kind == ElementKind::Line) {
         const LineElement& l = form_.line(id);
         if (!l.Visible) return;
         const qreal o = centreOffset(l.BorderWidth);
         const QLineF line(widget(device(l.X1 + o, l.Y1 + o)), widget(device(l.X2 + o, l.Y2 + o)));
-        out.addLine(line, l.BorderWidth * scale_ / 2 + kMargin, areaInWidget_);
+        out.addLine(line, l.BorderWidth * scale_ / 2 + margin, areaInWidget_);
     } else {
         const LabelElement& l = form_.label(id);
         if (!l.Visible) return;
@@ -202,7 +205,7 @@ void GamenView::findExtent(size_t element, Bands& out) {
         const QPointF at = device(l.Left, l.Top);
         const QRectF box = QRectF(at, c.size) | c.ink.translated(at);
         const QRectF inWidget(widget(box.topLeft()), widget(box.bottomRight()));
-        out.addBox(inWidget.adjusted(-kMargin, -kMargin, kMargin, kMargin) & areaInWidget_);
+        out.addBox(inWidget.adjusted(-margin, -margin, margin, margin) & areaInWidget_);
     }
 }
 
@@ -220,9 +223,10 @@ void GamenView::syncFromModel() {
         findExtent(i, extents_[i]);
         dirty_.add(extents_[i]);
     }
+    const qreal margin = kMargin / ratio_;
     if (!ink.isEmpty())
         dirty_.addBox(QRectF(fromSurface(ink.topLeft()), fromSurface(ink.bottomRight()))
-                          .adjusted(-kMargin, -kMargin, kMargin, kMargin));
+                          .adjusted(-margin, -margin, margin, margin));
     lastDirty_ = QRegion();
     if (dirty_.empty() || area_.isEmpty()) return;
     dirty_.merge();
