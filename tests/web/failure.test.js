@@ -95,6 +95,24 @@ for (const [index, c] of CASES.entries()) {
   });
 }
 
+// A teacher opens index.html straight from a USB stick: the browser loads no module from a file,
+// and the page says that the folder has to be served, not to reload or to try another browser.
+test('opened from a folder: the message says to serve the folder', { timeout: 30000 }, async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1014, height: 700 });
+    await page.goto(new URL(`file://${path.join(dist, 'index.html')}`).href);
+    await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 10000 });
+    const shown = await page.evaluate(() => Object.fromEntries(['failure-advice', 'failure-file']
+      .map((id) => [id, document.getElementById(id).checkVisibility()])));
+    assert.deepEqual(shown, { 'failure-advice': false, 'failure-file': true });
+    const text = await page.evaluate(() => document.getElementById('failure').innerText);
+    assert.ok(text.includes(MESSAGE) && text.includes('http.server'), `the folder's advice, not: ${text}`);
+  } finally {
+    await page.close();
+  }
+});
+
 // On a network that stalls, the page says it is loading after a moment and gives up after half a
 // minute; the lesson still starts if its file arrives after all.
 test('a start that stalls: a word that it is loading, then the message, then the lesson when the file comes', { timeout: 60000 }, async () => {
