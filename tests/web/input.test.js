@@ -258,3 +258,27 @@ test('the keyboard walks the controls in the window\'s order, skipping the disab
     await lesson.page.close();
   }
 });
+
+// Windows' high-contrast themes paint every caption in the theme's text colour: a disabled check
+// box's or pen's caption must still look disabled, as a disabled button's does.
+test('in a high-contrast theme, disabled captions take the colour of disabled text', { timeout: 30000 }, async () => {
+  const lesson = await Lesson.open(browser, server.url, { folder: 'forced-colours' });
+  try {
+    const cdp = await lesson.page.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    await lesson.clickControl('メモ');  // the pens enabled, the check boxes still disabled
+    const colours = await lesson.page.evaluate(() => {
+      const of = (el) => getComputedStyle(el).color;
+      const labels = [...document.querySelectorAll('#stage label')];
+      return { disabledText: of(document.querySelector('#stage button:disabled')),
+        disabled: labels.filter((l) => l.querySelector('input:disabled')).map(of),
+        enabled: labels.filter((l) => l.querySelector('input:not(:disabled)')).map(of) };
+    });
+    assert.ok(colours.disabled.length > 0 && colours.enabled.length > 0, JSON.stringify(colours));
+    for (const c of colours.disabled) assert.equal(c, colours.disabledText, 'a disabled caption');
+    for (const c of colours.enabled) assert.notEqual(c, colours.disabledText, 'an enabled caption');
+    assert.deepEqual(lesson.errors, []);
+  } finally {
+    await lesson.page.close();
+  }
+});
