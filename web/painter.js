@@ -74,7 +74,20 @@ const emboldening = (pixels) => Math.trunc(Math.trunc((pixels * 64) / 24) / 2) /
 // text keeps its own position within a quarter of a device pixel, as the key says.
 const SUBPIXELS = 4;
 const MAX_CACHED = 1024;
+// Their pixels, too, are kept within a bound: a tablet gives a page little room for canvases, and
+// at a high pixel ratio each caption's canvas is large.
+const MAX_CACHED_PIXELS = 2 ** 21;
 const captions = new Map();
+let cachedPixels = 0;
+
+// What the kept captions' canvases hold, in pixels.
+export const cachedCaptionPixels = () => cachedPixels;
+
+function forgetCaptions() {
+  for (const { canvas } of captions.values()) canvas.width = canvas.height = 0;  // freed at once
+  captions.clear();
+  cachedPixels = 0;
+}
 
 function drawText(ctx, family, l, grow) {
   ctx.fillStyle = css(l.fore);
@@ -99,12 +112,15 @@ function cachedText(family, l, box, grow, k, fx, fy) {
   const key = `${k} ${l.pixels} ${l.bold} ${l.fore} ${fx} ${fy} ${l.caption}`;
   let entry = captions.get(key);
   if (entry) return entry;
-  if (captions.size >= MAX_CACHED) captions.clear();
   const pad = Math.ceil((grow + 2) * k) + 2;
   const above = Math.ceil(box.ascent * k) + pad;
+  const width = Math.ceil((box.width + grow) * k) + 2 * pad;
+  const height = above + Math.ceil((box.height - box.ascent) * k) + pad;
+  if (captions.size >= MAX_CACHED || cachedPixels + width * height > MAX_CACHED_PIXELS) forgetCaptions();
   const canvas = document.createElement('canvas');
-  canvas.width = Math.ceil((box.width + grow) * k) + 2 * pad;
-  canvas.height = above + Math.ceil((box.height - box.ascent) * k) + pad;
+  canvas.width = width;
+  canvas.height = height;
+  cachedPixels += width * height;
   const c = canvas.getContext('2d');
   c.setTransform(k, 0, 0, k, pad + fx, above + fy);
   c.textBaseline = 'alphabetic';

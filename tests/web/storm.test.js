@@ -241,3 +241,23 @@ test('the right button pressed while the left drags DE resets and ends the drag;
     await lesson.page.close();
   }
 });
+
+// A tablet gives a page little room for canvases: a long sweep of DE at a high pixel ratio, over
+// every height and through every value of the lengths, keeps the captions' own canvases within
+// their bound, and the figure whole.
+test('a sweep of DE at ratio 3 keeps the captions\' canvases within their bound', { timeout: 90000 }, async () => {
+  const lesson = await open('caption-sweep', { dpr: 3, width: 1366, height: 1024 });
+  try {
+    for (const name of ['ＤＥ', '長さ１', '長さ２', 'ＤＦ']) await lesson.clickControl(name);
+    const sweep = [[300, 420]];
+    for (let y = 418; y >= 140; y -= 2) sweep.push([300, y]);
+    for (let y = 141; y <= 560; y += 2) sweep.push([300, y]);
+    await lesson.drag(sweep);
+    const pixels = await lesson.page.evaluate(async () => (await import('./painter.js')).cachedCaptionPixels());
+    assert.ok(pixels > 0 && pixels <= 2 ** 21, `${pixels} pixels of captions kept`);
+    assert.equal(await check(lesson), '');
+    assert.deepEqual(lesson.errors, []);
+  } finally {
+    await lesson.page.close();
+  }
+});
