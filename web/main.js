@@ -15,6 +15,7 @@ class Page {
     this.stage = document.getElementById('stage');
     this.widgets = [];   // by control index: the element whose state shows the model's
     this.scale = 1;
+    this.ratio = window.devicePixelRatio || 1;  // the device pixel ratio that fit() laid out for
     this.dirty = true;
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
@@ -118,7 +119,8 @@ class Page {
     this.ink = new Ink(this.inkCanvas, this.design);
     this.ctx = this.canvas.getContext('2d');
     this.session = new AbortController();
-    attachPointer(this.canvas, this.model, this.design, () => this.handled(), this.session.signal);
+    attachPointer(this.canvas, this.model, this.design, () => this.handled(), () => this.ratio,
+      this.session.signal);
     this.canvas.addEventListener('pointerdown', () => { this.used = true; });
     return box;
   }
@@ -159,6 +161,7 @@ class Page {
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
     const scale = Math.min(vw / w, vh / h);
     const dpr = window.devicePixelRatio || 1;
+    this.ratio = dpr;
     const [gx, gy] = this.gamenPlace;
     const [gw, gh] = this.gamenSize;
     const snap = (v) => Math.round(v * dpr) / dpr;

@@ -6,8 +6,9 @@
 // forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
 const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
 
-// `signal` ends the listeners that outlive the canvas (the window's), when the lesson ends.
-export function attachPointer(canvas, model, design, handled, signal) {
+// `ratio` gives the device pixel ratio that the canvas was last laid out for; `signal` ends the
+// listeners that outlive the canvas (the window's), when the lesson ends.
+export function attachPointer(canvas, model, design, handled, ratio, signal) {
   const border = design.surfaceBorder;
   const gw = design.surface[0] + 2 * border;  // gamen's width, its border included
   let active = null;  // the pointer that holds gamen; others are ignored meanwhile
@@ -15,10 +16,11 @@ export function attachPointer(canvas, model, design, handled, signal) {
 
   // Surface pixels of an event. The canvas is shown pixel for pixel on the screen's, and gamen is
   // painted at canvas.width / gw of them to a surface pixel in both directions: so go through its
-  // pixels and the device pixel ratio, not its laid-out size, which layout keeps to a coarser grid.
+  // pixels and the device pixel ratio it was laid out for, not its laid-out size, which layout
+  // keeps to a coarser grid. The screen's ratio may have changed since, before the page heard.
   const at = (e) => {
     const r = canvas.getBoundingClientRect();
-    const k = canvas.width / gw / (window.devicePixelRatio || 1);  // CSS pixels to a surface pixel
+    const k = canvas.width / gw / ratio();  // CSS pixels to a surface pixel
     return [(e.clientX - r.left) / k - border, (e.clientY - r.top) / k - border];
   };
   const codeOf = (e) => (e.pointerType === 'mouse' ? BUTTON_CODES[e.button] ?? 0 : 1);

@@ -282,3 +282,22 @@ test('in a high-contrast theme, disabled captions take the colour of disabled te
     await lesson.page.close();
   }
 });
+
+// The screen's pixel ratio can change before the page hears of it, as when the window moves to a
+// projector: until it is laid out again, the pointer still lands where the figure is shown.
+test('a pixel ratio that changes unheard of does not move where the pointer lands', { timeout: 30000 }, async () => {
+  const lesson = await Lesson.open(browser, server.url, { folder: 'ratio-unheard' });
+  try {
+    await lesson.clickControl('ＤＥ');
+    // The emulated ratio changes with no resize and no media query's change.
+    await lesson.page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 2 });
+    const laidOut = await lesson.page.evaluate(() => [window.devicePixelRatio, window.velmora.page.ratio]);
+    await lesson.drag([[300, 420], [300, 400], [300, 380]]);
+    const de = await lesson.element('Line2(1)');
+    const [d] = F.deAfter(-40);
+    assert.equal(de.y1, d[1], `DE at ${de.y1}, not under the pointer, with ratios ${laidOut}`);
+    assert.deepEqual(lesson.errors, []);
+  } finally {
+    await lesson.page.close();
+  }
+});
