@@ -37,6 +37,21 @@ int clampedFloor(double v, int low, int high) {
     return whole - (v < whole ? 1 : 0);
 }
 
+// The rectangles of `clip` that reach into the rows from `top` to `bottom`. A region keeps its
+// rectangles in bands from top to bottom, so they are found without looking at the others.
+struct RowsOf {
+    RowsOf(const QRegion& clip, double top, double bottom)
+        : from(std::lower_bound(clip.begin(), clip.end(), top,
+                                [](const QRect& r, double y) { return r.bottom() + 1 < y; })),
+          to(std::upper_bound(from, clip.end(), bottom,
+                              [](double y, const QRect& r) { return y < r.top(); })) {}
+    const QRect* begin() const { return from; }
+    const QRect* end() const { return to; }
+
+    const QRect* from;
+    const QRect* to;
+};
+
 }  // namespace
 
 void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen) {
@@ -60,15 +75,12 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
     const bool dotted = pen.dotted;            // kept here: the pixels' stores may not change it
     const QRgb colour = pen.colour;
 
-    // The clip's rectangles run in bands from top to bottom: those of the line's rows only.
-    const auto* r = std::lower_bound(clip.begin(), clip.end(), y1 + top - reach,
-                                     [](const QRect& a, double y) { return a.bottom() + 1 < y; });
-    for (; r != clip.end() && r->top() <= y1 + bottom + reach; ++r) {
+    for (const QRect& r : RowsOf(clip, y1 + top - reach, y1 + bottom + reach)) {
         // The rectangle inside the image, when the line's extent reaches into it.
-        const int inLeft = std::max(r->left(), to.rect.left());
-        const int inRight = std::min(r->right(), to.rect.right());
-        const int inTop = std::max(r->top(), to.rect.top());
-        const int inBottom = std::min(r->bottom(), to.rect.bottom());
+        const int inLeft = std::max(r.left(), to.rect.left());
+        const int inRight = std::min(r.right(), to.rect.right());
+        const int inTop = std::max(r.top(), to.rect.top());
+        const int inBottom = std::min(r.bottom(), to.rect.bottom());
         if (inLeft > inRight || inTop > inBottom || x1 + right + reach < inLeft ||
             x1 + left - reach > inRight + 1 || y1 + bottom + reach < inTop ||
             y1 + top - reach > inBottom + 1)
@@ -128,7 +140,7 @@ void drawImage(const Pixels& to, const QRegion& clip, const QPoint& at, const QI
                const QRect& opaque) {
     const QRect place = QRect(at, image.size()) & to.rect;
     const QRect copied = opaque.translated(at);
-    for (const QRect& r : clip) {
+    for (const QRect& r : RowsOf(clip, place.top(), place.bottom())) {
         const QRect in = r & place;
         for (int y = in.top(); y <= in.bottom(); ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y()));
@@ -148,7 +160,7 @@ void drawImage(const Pixels& to, const QRegion& clip, const QPoint& at, const QI
 }
 
 void fillRect(const Pixels& to, const QRegion& clip, const QRect& box, QRgb colour) {
-    for (const QRect& r : clip) {
+    for (const QRect& r : RowsOf(clip, box.top(), box.bottom())) {
         const QRect in = r & box & to.rect;
         for (int y = in.top(); y <= in.bottom(); ++y)
             std::fill_n(to.row(y) + in.left(), in.width(), colour);
