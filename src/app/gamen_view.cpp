@@ -160,7 +160,7 @@ const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
 
     const Caption& c = caption(label);
     const QPointF at = QPointF(quarter) / 4;
-    const QRect bounds = (QRectF(at, c.size) | c.ink.translated(at)).toAlignedRect();
+    const QRect bounds = c.bounds(at).toAlignedRect();
     QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -203,7 +203,7 @@ void GamenView::findExtent(size_t element, Bands& out) {
         if (!l.Visible) return;
         const Caption& c = caption(l);
         const QPointF at = device(l.Left, l.Top);
-        const QRectF box = QRectF(at, c.size) | c.ink.translated(at);
+        const QRectF box = c.bounds(at);
         const QRectF inWidget(widget(box.topLeft()), widget(box.bottomRight()));
         out.addBox(inWidget.adjusted(-margin, -margin, margin, margin) & areaInWidget_);
     }
@@ -306,7 +306,7 @@ void GamenView::drawLine(const Pixels& to, const QRegion& clip, const LineElemen
 void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& l) {
     const Caption& c = caption(l);
     const QPointF at = device(l.Left, l.Top);
-    const QRectF bounds = QRectF(at, c.size) | c.ink.translated(at);
+    const QRectF bounds = c.bounds(at);
     if (bounds.isEmpty() || !bounds.intersects(area_) || !clip.intersects(bounds.toAlignedRect()))
         return;
     // The corner in quarters of a device pixel, past the whole one at or before it.

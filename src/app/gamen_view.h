@@ -67,6 +67,9 @@ class GamenView : public QWidget {
     struct Caption {
         QSizeF size;  // the box, in device pixels
         QRectF ink;   // the glyphs' extent from the box's corner
+
+        // All that the label draws, with the box's corner at `at`.
+        QRectF bounds(const QPointF& at) const { return QRectF(at, size) | ink.translated(at); }
     };
     // A label drawn once for each quarter of a device pixel that its corner lies past a whole one,
     // and copied from then on: text is by far the dearest thing to draw.
