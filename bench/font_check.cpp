@@ -40,7 +40,7 @@ std::map<Key, Use> fontsInUse(const velmora::Form1& f) {
     for (const velmora::ControlDesign& c : velmora::design::kControls)
         if (c.kind != velmora::ControlKind::Surface) add(c.font, c.caption);
     // The values' captions change with every drag; these are all the characters they can hold.
-    add(f.Label8[0].Font, "-0123456789.");
+    add(f.Label8[0].Font, velmora::design::kValueCharacters);
     return uses;
 }
 
