@@ -25,7 +25,6 @@ class Bands {
 
     void clear() { runs_.clear(); }
     bool empty() const { return runs_.empty(); }
-    const std::vector<Run>& runs() const { return runs_; }
 
     // The pixels within `reach` of a segment, inside `within` (a far-off line costs nothing).
     void addLine(QLineF line, qreal reach, const QRectF& within);

@@ -34,7 +34,6 @@ class GamenView : public QWidget {
 
     // Widget pixels to a design pixel: the window sets the lesson's scale before the geometry.
     void setScale(qreal scale);
-    qreal scale() const { return scale_; }
 
     // Redraws what the model reports as changed, and new ink, and asks Qt to show it.
     void syncFromModel();

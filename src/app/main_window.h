@@ -26,9 +26,8 @@ class MainWindow : public QWidget {
     Controller& controller() { return controller_; }
     GamenView* gamen() const { return gamen_; }
 
-    // Window pixels to a design pixel, and where the design's origin lies in the window.
+    // Window pixels to a design pixel.
     qreal scale() const { return scale_; }
-    QPointF origin() const { return origin_; }
     // A design rectangle in window pixels, its corners rounded to whole pixels.
     QRect placeOf(const Rect& design) const;
 

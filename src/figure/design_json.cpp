@@ -56,7 +56,6 @@ std::string DesignJson() {
     j += ",\"clientArea\":" + pair(design::kClientArea.width, design::kClientArea.height);
     j += ",\"windowColor\":" + colour(design::kWindowColor);
     j += ",\"windowText\":" + colour(design::kWindowText);
-    j += ",\"defaultFont\":" + font(design::kDefaultFont);
     j += ",\"surface\":" + pair(design::kSurface.width, design::kSurface.height);
     j += ",\"surfaceColor\":" + colour(design::kSurfaceColor);
     j += ",\"surfaceBorder\":" + number(design::kSurfaceBorder);
@@ -70,7 +69,6 @@ std::string DesignJson() {
          ",\"dotted\":" + (s.style == LineStyle::Dot ? "true" : "false") + "}";
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
          ",\"restart\":" + quoted(design::kRestartText) + "}";
-    j += ",\"valueCharacters\":" + quoted(design::kValueCharacters);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];

@@ -260,8 +260,6 @@ class ElementArray {
   public:
     T& operator[](size_t i) { return items_.at(i - First); }
     const T& operator[](size_t i) const { return items_.at(i - First); }
-    static constexpr size_t first() { return First; }
-    static constexpr size_t last() { return First + N - 1; }
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
     auto begin() const { return items_.begin(); }
