@@ -136,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int velmora_visible(int id) {
                : 0;
 }
 
-// A line's X1, Y1, X2, Y2 (fields 0 to 3), colour as 0xRRGGBB (4), width (5), dotted (6).
+// A line's X1, Y1, X2, Y2 (fields 0 to 3), colour as 0xRRGGBB (4), width (5).
 EMSCRIPTEN_KEEPALIVE double velmora_line(int id, int field) {
     if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Line) return 0;
     const LineElement& l = lesson->form.line(static_cast<ElementId>(id));
@@ -153,8 +153,6 @@ EMSCRIPTEN_KEEPALIVE double velmora_line(int id, int field) {
             return rgb(l.BorderColor);
         case 5:
             return l.BorderWidth;
-        case 6:
-            return l.BorderStyle == LineStyle::Dot ? 1 : 0;
         default:
             return 0;
     }

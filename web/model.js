@@ -1,7 +1,7 @@
 // The lesson's model in WebAssembly, behind a small object: the page calls the model through here
 // and nowhere else. Every rule of the lesson runs inside the model.
 
-const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5, dotted: 6 };
+const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
 const LABEL = { left: 0, top: 1, fore: 2, back: 3, pixels: 4, bold: 5 };
 const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
 
@@ -34,7 +34,7 @@ export class Model {
     const f = (field) => this.wasm._velmora_line(id, field);
     return {
       x1: f(LINE.x1), y1: f(LINE.y1), x2: f(LINE.x2), y2: f(LINE.y2),
-      colour: f(LINE.colour), width: f(LINE.width), dotted: f(LINE.dotted) === 1,
+      colour: f(LINE.colour), width: f(LINE.width),
     };
   }
   label(id) {

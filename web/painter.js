@@ -56,8 +56,7 @@ function drawLine(ctx, l) {
   const o = centreOffset(l.width);
   ctx.strokeStyle = css(l.colour);
   ctx.lineWidth = l.width;
-  ctx.lineCap = l.dotted ? 'butt' : 'round';
-  ctx.setLineDash(l.dotted ? [1, 1] : []);
+  ctx.lineCap = 'round';
   ctx.beginPath();
   ctx.moveTo(l.x1 + o, l.y1 + o);
   ctx.lineTo(l.x2 + o, l.y2 + o);

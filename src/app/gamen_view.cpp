@@ -298,8 +298,7 @@ void GamenView::drawBorder(QImage& image) const {
 void GamenView::drawLine(const Pixels& to, const QRegion& clip, const LineElement& l) const {
     const qreal o = centreOffset(l.BorderWidth);
     const QLineF line(device(l.X1 + o, l.Y1 + o), device(l.X2 + o, l.Y2 + o));
-    const LinePen pen{l.BorderWidth * toDevice_, toQColor(l.BorderColor).rgb(),
-                      l.BorderStyle == LineStyle::Dot};
+    const LinePen pen{l.BorderWidth * toDevice_, toQColor(l.BorderColor).rgb()};
     velmora::drawLine(to, clip, line, pen);
 }
 

@@ -72,7 +72,6 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
     const double slope = dy != 0 ? dx / dy : 0;
     const double slabHalf = dy != 0 ? std::abs(reach / uy) : 0;
     const double most = std::min(width, 1.0);  // the cover of a pixel wholly within reach
-    const bool dotted = pen.dotted;            // kept here: the pixels' stores may not change it
     const QRgb colour = pen.colour;
 
     for (const QRect& r : RowsOf(clip, y1 + top - reach, y1 + bottom + reach)) {
@@ -109,12 +108,9 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
                 const double along = along0 + x * ux;
                 double distance = std::abs(across0 - x * uy);
                 if (along < 0 || along > length) {
-                    if (dotted) continue;
                     const double px = x + 0.5 - x1;
                     const double ex = along < 0 ? px : px - dx, ey = along < 0 ? py : py - dy;
                     distance = std::sqrt(ex * ex + ey * ey);
-                } else if (dotted && std::fmod(along, 3 * width) >= width) {
-                    continue;
                 }
                 // The share of the pixel covered, as a box filter would give it.
                 const double cover = std::min(reach - distance, most);

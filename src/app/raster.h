@@ -12,8 +12,7 @@ namespace velmora {
 
 struct LinePen {
     qreal width;  // device pixels
-    QRgb colour;
-    bool dotted;  // dots a width long and two widths apart, with flat ends; else round ends
+    QRgb colour;  // with round ends
 };
 
 // The pixels of a 32-bit image, looked up once for many lines.

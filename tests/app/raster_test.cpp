@@ -73,38 +73,33 @@ class RasterTest : public QObject {
     void partsEqualTheWhole() {
         QFETCH(QLineF, line);
         QFETCH(qreal, width);
-        for (const bool dotted : {false, true}) {
-            const LinePen pen{width, kColour, dotted};
-            const QImage base = background();
-            QImage whole = base;
-            drawLine(Pixels(whole), QRegion(whole.rect()), line, pen);
-            for (quint32 seed = 1; seed <= 20; ++seed) {
-                const QRegion tiles = randomTiles(seed);
-                QImage parts = base;
-                drawLine(Pixels(parts), tiles, line, pen);
-                for (int y = 0; y < kSize.height(); ++y)
-                    for (int x = 0; x < kSize.width(); ++x) {
-                        const QRgb expected =
-                            tiles.contains(QPoint(x, y)) ? whole.pixel(x, y) : base.pixel(x, y);
-                        if (parts.pixel(x, y) != expected)
-                            QFAIL(qPrintable(QString("pixel (%1, %2) of seed %3, dotted %4 differs")
-                                                 .arg(x)
-                                                 .arg(y)
-                                                 .arg(seed)
-                                                 .arg(dotted)));
-                    }
-            }
+        const LinePen pen{width, kColour};
+        const QImage base = background();
+        QImage whole = base;
+        drawLine(Pixels(whole), QRegion(whole.rect()), line, pen);
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            const QRegion tiles = randomTiles(seed);
+            QImage parts = base;
+            drawLine(Pixels(parts), tiles, line, pen);
+            for (int y = 0; y < kSize.height(); ++y)
+                for (int x = 0; x < kSize.width(); ++x) {
+                    const QRgb expected =
+                        tiles.contains(QPoint(x, y)) ? whole.pixel(x, y) : base.pixel(x, y);
+                    if (parts.pixel(x, y) != expected)
+                        QFAIL(qPrintable(
+                            QString("pixel (%1, %2) of seed %3 differs").arg(x).arg(y).arg(seed)));
+                }
         }
     }
 
     // Within half a pixel less than half the width a pixel is the pen's colour; from half a pixel
     // more on it is untouched; in between it is a mix.
-    void solidPixelsFollowTheirDistance() {
+    void pixelsFollowTheirDistance() {
         QFETCH(QLineF, line);
         QFETCH(qreal, width);
         const QImage before = background();
         QImage image = before;
-        drawLine(Pixels(image), QRegion(image.rect()), line, LinePen{width, kColour, false});
+        drawLine(Pixels(image), QRegion(image.rect()), line, LinePen{width, kColour});
         const double reach = width / 2 + 0.5;
         int coloured = 0;
         for (int y = 0; y < kSize.height(); ++y)
@@ -123,17 +118,8 @@ class RasterTest : public QObject {
             }
         if (width >= 1 && line.length() > 1) QVERIFY(coloured > 0);
     }
-    void solidPixelsFollowTheirDistance_data() { lines_data(); }
+    void pixelsFollowTheirDistance_data() { lines_data(); }
     void partsEqualTheWhole_data() { lines_data(); }
-
-    void dotsLeaveGapsOfTwiceTheirLength() {
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        drawLine(Pixels(image), QRegion(image.rect()), QLineF(2, 20, 62, 20),
-                 LinePen{2, kColour, true});
-        // Dots of 2 pixels from x = 2, every 6: 2-3 on, 4-7 off, 8-9 on ...
-        for (int x = 2; x < 62; ++x) QCOMPARE(image.pixel(x, 19) == kColour, (x - 2) % 6 < 2);
-    }
 
     void nonFiniteLinesDrawNothing() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -141,7 +127,7 @@ class RasterTest : public QObject {
         for (const QLineF& line :
              {QLineF(nan, 3, 40, 40), QLineF(3, 3, inf, 40), QLineF(-inf, -inf, inf, inf)}) {
             QImage image = background();
-            drawLine(Pixels(image), QRegion(image.rect()), line, LinePen{2, kColour, false});
+            drawLine(Pixels(image), QRegion(image.rect()), line, LinePen{2, kColour});
             QCOMPARE(image, background());
         }
     }
