@@ -13,7 +13,10 @@ namespace {
 
 long eventsPerStorm() {
     const char* wanted = std::getenv("VELMORA_STORM_EVENTS");
-    return wanted ? std::atol(wanted) : 100000;
+    if (!wanted) return 100000;
+    char* end = nullptr;
+    const long n = std::strtol(wanted, &end, 10);
+    return end != wanted && *end == '\0' ? n : 0;  // a mistyped count runs no storm, and fails
 }
 
 class Storm : public ::testing::TestWithParam<uint32_t> {};
@@ -28,6 +31,7 @@ TEST_P(Storm, EveryEventLeavesAWholeFigure) {
     testing::InvariantChecker invariants;
     testing::EventStorm storm(seed);
     const long events = eventsPerStorm() / 4;
+    ASSERT_GT(events, 0) << "VELMORA_STORM_EVENTS must be a whole number of at least 4";
     for (long n = 0; n < events; ++n) {
         const char* event = nullptr;
         ASSERT_NO_THROW(event = storm.next(controller)) << "seed " << seed << ", event " << n;
