@@ -35,7 +35,8 @@ file(MAKE_DIRECTORY ${velmora_fonts})
 set(velmora_design_text ${velmora_fonts}/design_text.txt)
 set(velmora_font_subset ${velmora_fonts}/${velmora_font_file}-unnamed.ttf)
 set(VELMORA_FONT_TTF ${velmora_fonts}/${velmora_font_file}.ttf)
-set(VELMORA_FONT_WOFF2 ${velmora_fonts}/${velmora_font_file}.woff2)
+# In the cache, where scripts/build-web reads it: the folder may also hold a face of a former name.
+set(VELMORA_FONT_WOFF2 ${velmora_fonts}/${velmora_font_file}.woff2 CACHE INTERNAL "The face for the web page")
 
 # The texts come from the model itself, so a caption changed there changes the face.
 add_executable(design_text ${PROJECT_SOURCE_DIR}/tools/design_text.cpp)
