@@ -33,35 +33,40 @@ export class Ink {
     }
     const count = model.inkCount;
     if (this.drawn === count) return false;
-    for (; this.drawn < count; ++this.drawn) this.stroke(model.stroke(this.drawn));
-    return true;
-  }
-
-  stroke(s) {
-    const { ctx, k } = this;
+    // One clip to the surface for all the strokes: setting it costs more than a short stroke.
+    const { ctx } = this;
     const b = this.design.surfaceBorder;
     const [sw, sh] = this.design.surface;
-    const w = Math.max(s.width, 1);
     ctx.save();
     ctx.setTransform(k, 0, 0, k, b * k, b * k);
     ctx.beginPath();
     ctx.rect(0, 0, sw, sh);
     ctx.clip();
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    for (; this.drawn < count; ++this.drawn) this.stroke(model.stroke(this.drawn));
+    ctx.restore();
+    return true;
+  }
+
+  // One segment, within the surface's clip that update() set.
+  stroke(s) {
+    const { ctx, k } = this;
+    const b = this.design.surfaceBorder;
+    const w = Math.max(s.width, 1);
     if (s.colour === this.backgroundRgb) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = css(s.colour);
       fillCapsule(ctx, (s.x1 + b) * k, (s.y1 + b) * k, (s.x2 + b) * k, (s.y2 + b) * k, (w / 2) * k);
+      ctx.setTransform(k, 0, 0, k, b * k, b * k);
     } else {
       ctx.strokeStyle = css(s.colour);
       ctx.lineWidth = w;
-      ctx.lineCap = 'round';
-      ctx.lineJoin = 'round';
       ctx.beginPath();
       ctx.moveTo(s.x1, s.y1);
       ctx.lineTo(s.x2, s.y2);
       ctx.stroke();
     }
-    ctx.restore();
   }
 }
 
@@ -74,6 +79,8 @@ function fillCapsule(ctx, x1, y1, x2, y2, r) {
   const bottom = Math.min(height - 1, Math.floor(Math.max(y1, y2) + r - 0.5));
   const dx = x2 - x1, dy = y2 - y1;
   const length = Math.hypot(dx, dy);
+  // The rows as one path of whole pixels, filled at once: a fill of its own a row costs more.
+  ctx.beginPath();
   for (let row = top; row <= bottom; ++row) {
     const y = row + 0.5;
     let lo = Infinity, hi = -Infinity;
@@ -105,6 +112,7 @@ function fillCapsule(ctx, x1, y1, x2, y2, r) {
     }
     const first = Math.max(0, Math.ceil(lo - 0.5));
     const last = Math.min(width - 1, Math.floor(hi - 0.5));
-    if (last >= first) ctx.fillRect(first, row, last - first + 1, 1);
+    if (last >= first) ctx.rect(first, row, last - first + 1, 1);
   }
+  ctx.fill();
 }
