@@ -110,6 +110,32 @@ void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
     }
 }
 
+// A lesson's worth of writing, 20 000 segments in runs of each pen, drawn again at a new scale, as
+// a resize, full screen or another screen asks for.
+void InkRescale(benchmark::State& st) {
+    static constexpr std::pair<int, int16_t> kPens[] = {{12, 3}, {14, 3}, {9, 3}, {2, 10},
+                                                        {12, 6}, {14, 6}, {9, 6}, {2, 20}};
+    velmora::InkImage ink;
+    const qreal dpr = scene->gamen->devicePixelRatioF();
+    QRandomGenerator random(7);
+    float x = 400, y = 300;
+    for (int i = 0; i < 20000; ++i) {
+        const auto& [colour, width] = kPens[(i / 500) % 8];
+        const float nx = qBound(20.0f, x + static_cast<float>(random.bounded(7) - 3), 760.0f);
+        const float ny = qBound(20.0f, y + static_cast<float>(random.bounded(7) - 3), 610.0f);
+        ink.Stroke(x, y, nx, ny, velmora::QBColor(colour), width);
+        x = nx;
+        y = ny;
+    }
+    bool larger = false;
+    for (auto _ : st) {
+        larger = !larger;
+        const qreal scale = dpr * (larger ? 1.25 : 1);
+        ink.setScale(scale, (QSizeF(789, 637) * scale).toSize());
+        benchmark::DoNotOptimize(ink.image().constBits());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +154,8 @@ int main(int argc, char** argv) {
                                  velmora::QBColor(2), int16_t{20});
     benchmark::RegisterBenchmark(("MemoStrokeRed6" + dpr).c_str(), MemoStroke, velmora::QBColor(12),
                                  int16_t{6});
+    benchmark::RegisterBenchmark(("InkRescale" + dpr).c_str(), InkRescale)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
