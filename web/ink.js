@@ -21,12 +21,12 @@ export class Ink {
 
   // Brings the canvas up to the model's log: after a clear or a new scale, all of it again.
   update(model, k) {
+    const { ctx } = this;
     const clears = model.inkClears;
     if (clears !== this.clears || k !== this.k) {
       this.clears = clears;
       this.k = k;
       this.drawn = 0;
-      const { ctx } = this;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = this.background;
       ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
@@ -34,7 +34,6 @@ export class Ink {
     const count = model.inkCount;
     if (this.drawn === count) return false;
     // One clip to the surface for all the strokes: setting it costs more than a short stroke.
-    const { ctx } = this;
     const b = this.design.surfaceBorder;
     const [sw, sh] = this.design.surface;
     ctx.save();
