@@ -28,14 +28,15 @@ stand_in id 'echo "$FAKE_UID"'
 for tool in apt-get sed locale-gen; do stand_in "$tool" "echo \"$tool \$*\" >>\"\$FAKE_LOG\""; done
 stand_in sudo.real 'echo "sudo $*" >>"$FAKE_LOG"; exec "$@"'
 
-# run NAME UID SUDO MISSING LOCALE: scripts/setup in that situation; sets status, out, err and log.
+# run NAME UID SUDO MISSING LOCALE [GROUP...]: scripts/setup GROUP... in that situation; sets status, out,
+# err and log.
 run() {
     rm -f "$bin/sudo" "$work/log"
     touch "$work/log"
     [ "$3" = sudo ] && ln -s sudo.real "$bin/sudo"
     status=0
     env -i PATH="$bin" FAKE_UID="$2" FAKE_MISSING="$4" FAKE_LOCALE="$5" FAKE_LOG="$work/log" \
-        "$BASH" "$setup" >"$work/out" 2>"$work/err" || status=$?
+        "$BASH" "$setup" "${@:6}" >"$work/out" 2>"$work/err" || status=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
     log=$(cat "$work/log")
@@ -81,6 +82,37 @@ run "$name" 1000 sudo 'cmake' no
 expect_status "$name" 0
 expect_in "$name" 'what ran' "$log" 'sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake'
 expect_in "$name" 'what ran' "$log" 'sudo locale-gen'
+
+# Each purpose installs its own group and those it rests on, and no more; only the tests need the locale.
+# check_group NAME GROUP INSTALLED NOT_INSTALLED: root, with all of INSTALLED and NOT_INSTALLED missing.
+check_group() {
+    run "$1" 0 none "$3 $4" no "$2"
+    expect_status "$1" 0
+    expect_in "$1" 'what ran' "$log" "apt-get install -y -qq --no-install-recommends $3"
+    if grep -q 'locale-gen' <<<"$log"; then fail "$1: generated the locale, which only the tests need"; fi
+    local p
+    for p in $4; do
+        if grep -qw -- "$p" <<<"$log"; then fail "$1: installed $p: $log"; fi
+    done
+}
+check_group 'the desktop program' run 'cmake qt6-base-dev xvfb' 'emscripten dpkg-dev chromium lintian'
+check_group 'the web edition' web 'cmake emscripten' 'dpkg-dev chromium lintian'
+check_group 'the package' package 'cmake emscripten dpkg-dev' 'chromium lintian'
+
+name='the tests, named'
+run "$name" 0 none 'cmake emscripten dpkg-dev chromium lintian' no test
+expect_status "$name" 0
+expect_in "$name" 'what ran' "$log" 'apt-get install -y -qq --no-install-recommends cmake emscripten dpkg-dev lintian chromium'
+expect_in "$name" 'what ran' "$log" 'locale-gen'
+
+for group in bogus 'run web'; do
+    name="scripts/setup $group"
+    # shellcheck disable=SC2086 # the words are the arguments
+    run "$name" 0 none 'cmake' no $group
+    expect_status "$name" 2
+    expect_in "$name" stderr "$err" 'usage: bash scripts/setup [run|web|package|test]'
+    [ -z "$log" ] || fail "$name: ran $log"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo passed
