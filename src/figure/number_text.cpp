@@ -100,12 +100,6 @@ std::string numberToText(double value) {
 // too large for a double, 0 or a subnormal for a fraction too small.
 using ReadFixed = double (*)(std::string_view number);
 
-// Whether `number`, when it is out of a double's range, is too large rather than too small.
-bool isHuge(std::string_view number) {
-    const std::string_view whole = number.substr(0, number.find('.'));
-    return whole.find_first_not_of('0') != std::string_view::npos;
-}
-
 template <ReadFixed readFixed>
 double textToNumber(std::string_view text) {
     size_t i = 0;
@@ -160,6 +154,12 @@ const char* writeScientificCharconv(double value, char (&out)[kScientificChars])
     const auto [end, ec] = std::to_chars(out, out + kScientificChars, value,
                                          std::chars_format::scientific, kSignificantDigits - 1);
     return ec == std::errc() ? end : nullptr;
+}
+
+// Whether `number`, when it is out of a double's range, is too large rather than too small.
+bool isHuge(std::string_view number) {
+    const std::string_view whole = number.substr(0, number.find('.'));
+    return whole.find_first_not_of('0') != std::string_view::npos;
 }
 
 double readFixedCharconv(std::string_view number) {
