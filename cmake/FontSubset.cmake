@@ -1,7 +1,8 @@
 # The design's face, built from IPAPGothic: a subset that holds exactly the characters of the
 # design's texts, named anew as the IPA Font License asks of a derived font. The same face twice:
-# TrueType for the program's resources, WOFF2 for the web page.
-# Sets VELMORA_FONT_FAMILY, VELMORA_FONT_TTF and VELMORA_FONT_WOFF2.
+# TrueType for the program's resources, WOFF2 for the web page; and its bold, made from it, for the
+# program.
+# Sets VELMORA_FONT_FAMILY, VELMORA_FONT_TTF, VELMORA_FONT_BOLD_TTF and VELMORA_FONT_WOFF2.
 
 find_file(VELMORA_IPAPGOTHIC ipagp.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic NO_DEFAULT_PATH
           DOC "IPAPGothic of Debian's fonts-ipafont-gothic, from which the embedded face is made")
@@ -35,6 +36,7 @@ file(MAKE_DIRECTORY ${velmora_fonts})
 set(velmora_design_text ${velmora_fonts}/design_text.txt)
 set(velmora_font_subset ${velmora_fonts}/${velmora_font_file}-unnamed.ttf)
 set(VELMORA_FONT_TTF ${velmora_fonts}/${velmora_font_file}.ttf)
+set(VELMORA_FONT_BOLD_TTF ${velmora_fonts}/${velmora_font_file}-Bold.ttf)
 # In the cache, where scripts/build-web reads it: the folder may also hold a face of a former name.
 set(VELMORA_FONT_WOFF2 ${velmora_fonts}/${velmora_font_file}.woff2 CACHE INTERNAL "The face for the web page")
 
@@ -63,5 +65,13 @@ add_custom_command(OUTPUT ${VELMORA_FONT_TTF} ${VELMORA_FONT_WOFF2}
                            ${PROJECT_SOURCE_DIR}/scripts/name_font.py
                    BYPRODUCTS ${velmora_font_subset}
                    COMMENT "Making the face ${VELMORA_FONT_FAMILY} from IPAPGothic"
+                   VERBATIM)
+# The page draws its bold from the regular face in the same way, as it draws its captions itself.
+add_custom_command(OUTPUT ${VELMORA_FONT_BOLD_TTF}
+                   COMMAND ${VELMORA_FONT_PYTHON} -B ${PROJECT_SOURCE_DIR}/scripts/embolden_font.py
+                           ${VELMORA_FONT_TTF} ${VELMORA_FONT_BOLD_TTF}
+                   DEPENDS ${VELMORA_FONT_TTF} ${PROJECT_SOURCE_DIR}/scripts/embolden_font.py
+                           ${PROJECT_SOURCE_DIR}/scripts/name_font.py
+                   COMMENT "Making the bold of ${VELMORA_FONT_FAMILY}"
                    VERBATIM)
 add_custom_target(velmora_web_font ALL DEPENDS ${VELMORA_FONT_WOFF2})

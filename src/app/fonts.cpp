@@ -13,7 +13,8 @@ namespace velmora {
 
 bool addDesignFont() {
     static const bool added =
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kDesignFontResource)) >= 0;
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kDesignFontResource)) >= 0 &&
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kDesignBoldFontResource)) >= 0;
     return added;
 }
 

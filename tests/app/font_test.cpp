@@ -68,10 +68,13 @@ QRawFont embeddedFace(int pixelSize) {
     return QRawFont(file.readAll(), pixelSize);
 }
 
-// A caption drawn in black on white, as the window draws text.
-QImage drawn(const QString& text, const QFont& font) {
+// A caption drawn in black on white, as the window draws text, on a device of `ratio` device
+// pixels to a pixel.
+QImage drawn(const QString& text, const QFont& font, int ratio = 1) {
     const QFontMetrics metrics(font);
-    QImage img(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_RGB32);
+    QImage img(QSize(metrics.horizontalAdvance(text) + 8, metrics.height() + 8) * ratio,
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(font);
@@ -80,11 +83,15 @@ QImage drawn(const QString& text, const QFont& font) {
     return img;
 }
 
-int darkPixels(const QImage& img) {
-    int n = 0;
+// How far a pixel of the build's bold may be from Qt's own of the original, of 255.
+constexpr int kBoldGreyLevels = 16;
+
+// How much black the text put down, in whole device pixels' worth.
+double ink(const QImage& img) {
+    double sum = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
-    return n;
+        for (int x = 0; x < img.width(); ++x) sum += 255 - qGray(img.pixel(x, y));
+    return sum / 255;
 }
 
 // The window in the states whose pictures are compared: as it starts, and with the whole figure,
@@ -160,19 +167,56 @@ class FontTest : public QObject {
         for (const QChar c : text) QVERIFY2(metrics.inFont(c), qPrintable(text));
     }
 
-    // The face has no bold of its own; Qt must still draw the bold captions bold.
-    void boldCaptionsAreDrawnBolder() {
-        const QString heading = QString::fromUtf8("相似と比");
-        const int regular = darkPixels(drawn(heading, toQFont(FontSpec{32, false})));
-        const int bold = darkPixels(drawn(heading, toQFont(FontSpec{32, true})));
-        QVERIFY2(
-            bold > regular * 4 / 3,
-            qPrintable(QStringLiteral("bold %1, regular %2 dark pixels").arg(bold).arg(regular)));
+    // A bold caption keeps its weight at every scale: its ink grows with its area, and it stays
+    // half as heavy again as the regular. Qt's own bold of a face without one was dropped from 64
+    // device pixels on: the value "9" at scale 2 had 0.73 of its ink.
+    void boldCaptionsKeepTheirWeightAtEveryScale_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("scale");
+        const struct {
+            const char* text;
+            FontSpec font;
+        } captions[] = {{"9", design::element(ElementId::Label8_2).font},
+                        {"相似と比", design::kF24B},
+                        {"Ａ", design::kLetterFont},
+                        {"コピーを消去", design::kF12B}};
+        for (const auto& c : captions)
+            for (const int scale : {1, 2, 3, 5})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 at %3")
+                                             .arg(QString::fromUtf8(c.text))
+                                             .arg(c.font.pixelSize)
+                                             .arg(scale)))
+                    << QString::fromUtf8(c.text) << int(c.font.pixelSize) << scale;
+    }
+    void boldCaptionsKeepTheirWeightAtEveryScale() {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(int, scale);
+        const auto font = [&](int pixels, bool bold) {
+            return toQFont(FontSpec{static_cast<int16_t>(pixels), bold});
+        };
+        const double atOne = ink(drawn(text, font(pixelSize, true)));
+        // As the controls draw on a screen of that ratio, and as gamen draws its labels: in a
+        // font of that many times the pixels.
+        const QImage bolds[] = {drawn(text, font(pixelSize, true), scale),
+                                drawn(text, font(pixelSize * scale, true))};
+        const QImage regulars[] = {drawn(text, font(pixelSize, false), scale),
+                                   drawn(text, font(pixelSize * scale, false))};
+        for (int way = 0; way < 2; ++way) {
+            const double bold = ink(bolds[way]), regular = ink(regulars[way]);
+            const double ratio = bold / (atOne * scale * scale);
+            QVERIFY2(qAbs(ratio - 1) < 0.03,
+                     qPrintable(QStringLiteral("%1 of the ink at scale 1, by area").arg(ratio)));
+            QVERIFY2(bold > regular * 1.4,
+                     qPrintable(QStringLiteral("bold %1, regular %2").arg(bold).arg(regular)));
+        }
     }
 
-    // The subset keeps IPAPGothic's outlines, metrics and hinting: every caption comes out pixel
-    // for pixel as in the installed original, unhinted as the program draws it and hinted by the
-    // face's own instructions, emboldened as the original is.
+    // The subset keeps IPAPGothic's outlines, metrics and hinting: every regular caption comes out
+    // pixel for pixel as in the installed original, unhinted as the program draws it and hinted by
+    // the face's own instructions. The bold, emboldened by the build where Qt emboldens the
+    // original as it draws, comes out within a few levels of grey of it, with the same ink.
     void captionsLookAsInIPAPGothic_data() { captionRows(); }
     void captionsLookAsInIPAPGothic() {
         const QString original = QStringLiteral("IPAPGothic");
@@ -181,11 +225,26 @@ class FontTest : public QObject {
         QFETCH(int, pixelSize);
         QFETCH(bool, bold);
         QFont embedded = toQFont(FontSpec{static_cast<int16_t>(pixelSize), bold});
+        QFont installed = embedded;
+        installed.setFamily(original);
+        QCOMPARE(QFontInfo(installed).family(), original);
+        if (bold) {
+            const QImage ours = drawn(text, embedded), theirs = drawn(text, installed);
+            QCOMPARE(ours.size(), theirs.size());
+            int worst = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x)
+                    worst =
+                        std::max(worst, qAbs(qGray(ours.pixel(x, y)) - qGray(theirs.pixel(x, y))));
+            const double ratio = ink(ours) / ink(theirs);
+            QVERIFY2(
+                worst <= kBoldGreyLevels && qAbs(ratio - 1) < 0.01,
+                qPrintable(QStringLiteral("%1 levels apart, %2 of the ink").arg(worst).arg(ratio)));
+            return;
+        }
         for (const auto hinting : {embedded.hintingPreference(), QFont::PreferFullHinting}) {
             embedded.setHintingPreference(hinting);
-            QFont installed = embedded;
-            installed.setFamily(original);
-            QCOMPARE(QFontInfo(installed).family(), original);
+            installed.setHintingPreference(hinting);
             QCOMPARE(drawn(text, embedded), drawn(text, installed));
         }
     }
