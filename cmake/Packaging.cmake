@@ -68,9 +68,13 @@ file(READ ${velmora_packaging}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the binary loads without linking it, so dpkg-shlibdeps cannot see it: Qt's X11 platform plugin. The
-# captions' face is embedded in the binary.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# dpkg-shlibdeps names what the binary links. Qt's X11 plugin (in libqt6gui6) also opens libXcursor by
+# name, for the desktop's cursor theme, and libqt6gui6 does not depend on it. The captions' face is
+# embedded in the binary. tests/package checks this against what the program loads on X and on Wayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcursor1")
+# Under Wayland (GNOME's default) Qt draws the window itself with this, crisp at any scale; without it
+# the program runs through XWayland, which the compositor scales up, soft at 2x.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

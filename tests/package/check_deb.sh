@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the Debian package from the build tree and checks it as apt, lintian and a pupil's desktop meet it:
 # it installs with its dependencies, lintian finds no error, and the program unpacked from it opens its
-# window, captioned and with its icon, and ends with exit code 0 on a real click on 終了.
+# window, captioned and with its icon, and ends with exit code 0 on a real click on 終了. What the program
+# loads there, and under a Wayland compositor (weston), is what the package's Depends and Recommends bring.
 # Usage: check_deb.sh CPACK BUILD_DIR
 set -euo pipefail
 cpack=$1
@@ -13,10 +14,12 @@ green=4278222848               # 0xff008000, opaque (0, 128, 0): the icon's back
 
 work=$(mktemp -d)
 xvfb_pid=
+weston_pid=
 app_pid=
 cleanup() {
     if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
     if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [[ -n $weston_pid ]]; then kill "$weston_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,6 +27,22 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# loaded NAME PID OUT: every shared library and plugin that the program mapped in the run NAME, from first to
+# last, one path a line. The dynamic linker logs each (LD_DEBUG=files, into ld-NAME.PID: the program's
+# own besides the file of timeout, PID, which started it); one named without a path was found as ldconfig's
+# cache says, as the binary and Qt's plugins set no search path of their own.
+loaded() {
+    local log
+    log=$(ls "$work/ld-$1".* | grep -vx "$work/ld-$1.$2")
+    sed -n 's/^ *[0-9]*:\tfile=\([^ ]*\) \[0\];  generating link map$/\1/p' "$log" | sort -u | while read -r name; do
+        if [[ $name != /* ]]; then
+            name=$(ldconfig -p | awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }')
+            [[ -n $name ]] || fail "cannot tell where the $1 run's $name came from"
+        fi
+        realpath "$name"
+    done | sort -u >"$3"
 }
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -76,8 +95,9 @@ unset WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The package ships no libraries of its own, so the unpacked binary runs on the system's Qt.
-timeout 120 "$root/usr/bin/velmora" >"$work/app.log" 2>&1 &
+QT_DEBUG_PLUGINS=1 LD_DEBUG=files LD_DEBUG_OUTPUT=$work/ld-x11 timeout 120 "$root/usr/bin/velmora" >"$work/app.log" 2>&1 &
 app_pid=$!
+x11_pid=$app_pid
 wait_for_app() {
     app_code=0
     wait "$app_pid" || app_code=$?
@@ -107,4 +127,34 @@ xdotool mousemove --window "$wid" "$quit_x" "$quit_y" click 1
 wait_for_app
 [[ $app_code == 0 ]] || fail "after a click on 終了 the program's exit code is $app_code (124: it did not end);" \
     "window:$geometry; output: $(cat "$work/app.log")"
-echo "package $(basename "$deb"): lintian clean of errors, installs, opens '$title' with its icon, quits on 終了"
+loaded x11 "$x11_pid" "$work/loaded-x11"
+grep -q '"[^"]*/platforms/libqxcb\.so" loaded library$' "$work/app.log" || fail "Qt did not load its X11 plugin"
+
+# The same program in a Wayland session, as Debian's GNOME starts it: Qt takes its Wayland plugin, from
+# the recommended qt6-wayland. The window is shown once the program has attached its first frame.
+weston --backend=headless-backend.so --socket=velmora-wayland --idle-time=0 --width=1920 --height=1200 \
+    >"$work/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/velmora-wayland ]] && break; sleep 0.1; done
+[[ -S $XDG_RUNTIME_DIR/velmora-wayland ]] || fail "weston did not start: $(cat "$work/weston.log")"
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=velmora-wayland XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
+    QT_DEBUG_PLUGINS=1 LD_DEBUG=files LD_DEBUG_OUTPUT=$work/ld-wayland timeout 120 "$root/usr/bin/velmora" \
+    >"$work/wayland.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 300); do
+    grep -q '> wl_surface@[0-9]*\.attach(wl_buffer' "$work/wayland.log" && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+grep -q '> wl_surface@[0-9]*\.attach(wl_buffer' "$work/wayland.log" ||
+    fail "the program showed no window under weston: $(grep -v '^\[' "$work/wayland.log" | tail -n 20)"
+grep -q '"[^"]*/platforms/libqwayland-[a-z]*\.so" loaded library$' "$work/wayland.log" ||
+    fail "Qt did not load its Wayland plugin"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+loaded wayland "$app_pid" "$work/loaded-wayland"
+app_pid=
+
+python3 "$(dirname "$0")/check_loaded.py" "$deb" "$work/loaded-x11" "$work/loaded-wayland"
+echo "package $(basename "$deb"): lintian clean of errors, installs, opens '$title' with its icon, quits on 終了," \
+    "runs on Wayland"
