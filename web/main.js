@@ -6,7 +6,10 @@ import { Ink } from './ink.js';
 import { paintFigure } from './painter.js';
 import { attachPointer } from './pointer.js';
 
+const WASM_FILE = new URL('velmora.wasm', import.meta.url);
 const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
+// boot.js's: the failure message and the stall timer. Without it the lesson runs unguarded.
+const start = window.velmoraStart ?? { failed() {}, progressed() {} };
 
 class Page {
   constructor(model) {
@@ -248,12 +251,16 @@ function buildOf(worker) {
 // After one visit the service worker serves every file of this build, also with the network gone.
 // A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
 function keepOffline(page) {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  // The single file is already local: no worker.
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || document.documentElement.dataset.edition) return;
   let asked = false;
   const takeOver = async (worker) => {
-    if (!worker || page.used || !servedBy || worker === navigator.serviceWorker.controller) return;
+    // The worker that serves the page now: the one that served it, or the first visit's, which
+    // took the page over once it had kept the build that the page came with.
+    const current = navigator.serviceWorker.controller ?? servedBy;
+    if (!worker || page.used || !current || worker === current) return;
     // WebKit may install the same build again beside the one that serves: nothing new to take.
-    const [now, next] = await Promise.all([buildOf(servedBy), buildOf(worker)]);
+    const [now, next] = await Promise.all([buildOf(current), buildOf(worker)]);
     if (now === next || page.used) return;
     asked = true;
     worker.postMessage('take-over');
@@ -263,7 +270,9 @@ function keepOffline(page) {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (asked && !page.used) location.reload();
   });
-  navigator.serviceWorker.register('sw.js').then((registration) => {
+  // The worker's script, which lists the build, never from the HTTP cache: a new build is seen on
+  // the next visit whatever caching headers the server gives.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
     takeOver(registration.waiting);
     registration.addEventListener('updatefound', () => {
       const worker = registration.installing;
@@ -280,21 +289,71 @@ function toggleFullScreen() {
   else document.documentElement.requestFullscreen?.().catch(() => {});
 }
 
+// A file's bytes: from the page itself where the build put them there (the single file), else
+// from the server, every chunk that arrives counted as progress.
+async function bytesOf(url) {
+  const name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
+  const inline = document.querySelector(`script[data-file="${name}"]`);
+  if (inline) return Uint8Array.from(atob(inline.textContent.trim()), (c) => c.charCodeAt(0));
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const reader = response.body.getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    length += value.length;
+    start.progressed();
+  }
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+// Whether this page may compile WebAssembly at all: a Content-Security-Policy without
+// 'wasm-unsafe-eval' refuses even the smallest module.
+function wasmRefused() {
+  try {
+    new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+// The model, its module instantiated from the bytes that bytesOf gives.
+function loadModel(wasmBytes) {
+  return new Promise((resolve, reject) => {
+    createVelmora({
+      instantiateWasm(imports, receive) {
+        wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then(({ instance, module }) => receive(instance, module), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+
 function fail(error) {
   document.getElementById('gamen')?.remove();
-  window.velmoraFailed();  // index.html's: the message shown, the offline copy let go
+  start.failed(typeof WebAssembly === 'object' && wasmRefused() ? 'wasm' : undefined);
   if (error) console.error(error);
 }
 
 async function main() {
   if (typeof WebAssembly !== 'object') return fail();
+  if (wasmRefused()) return fail();
   // The face comes down while the module compiles; its family's name is in the design data.
-  const fontData = fetch(FONT_FILE).then((r) => {
-    if (!r.ok) throw new Error(`${FONT_FILE}: ${r.status}`);
-    return r.arrayBuffer();
-  });
+  const wasmBytes = bytesOf(WASM_FILE);
+  const fontData = bytesOf(FONT_FILE);
   fontData.catch(() => {});  // a failure is reported where it is awaited
-  const wasm = await createVelmora();
+  const wasm = await loadModel(wasmBytes);
   const model = new Model(wasm);
   const face = new FontFace(model.design.fontFamily, await fontData);
   document.fonts.add(await face.load());

@@ -10,7 +10,7 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { dist, serve, launchChromium, openLesson } from '../../tests/web/harness.js';
+import { dist, published, serve, launchChromium, openLesson } from '../../tests/web/harness.js';
 
 const runs = Number(process.env.VELMORA_BENCH_RUNS ?? 10);
 const moves = Number(process.env.VELMORA_BENCH_WEB_MOVES ?? 1000);
@@ -33,7 +33,7 @@ function median(values) {
 async function moduleSize() {
   const files = ['velmora.wasm', 'velmora.js'];
   let total = 0;
-  for (const f of files) total += gzipped(await readFile(path.join(dist, f)));
+  for (const f of files) total += gzipped(await readFile(path.join(dist, published(f))));
   figure('web_wasm_glue_gzip_kb', kB(total), 40);
 }
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { artifacts, dist, launchChromium, serve } from './harness.js';
+import { artifacts, dist, launchChromium, published, serve } from './harness.js';
 import { Shot, decodePng, near } from './shot.js';
 
 const MESSAGE = 'この教材を表示できませんでした。';
@@ -17,19 +17,22 @@ before(async () => {
   server = await serve();
   // A script that arrives cut short, and one from another build whose names do not match.
   spoilt = mkdtempSync(path.join(tmpdir(), 'velmora-spoilt-'));
-  const painter = readFileSync(path.join(dist, 'painter.js'), 'utf8');
+  const painter = readFileSync(path.join(dist, published('painter.js')), 'utf8');
   writeFileSync(path.join(spoilt, 'cut-short.js'), painter.slice(0, 1500));
   assert.match(painter, /export function paintFigure\(/);
   writeFileSync(path.join(spoilt, 'other-build.js'), painter.replace('export function paintFigure(', 'export function paintScene('));
   // The page's module served, its .wasm missing; and a .wasm that is not one.
+  const instead = (name, file) => ({ [`/${published(name)}`]: file });
   broken = {
-    missing: await serve(dist, { '/velmora.wasm': path.join(dist, 'no-such-file.wasm') }),
-    garbled: await serve(dist, { '/velmora.wasm': path.join(dist, 'index.html') }),
-    noFont: await serve(dist, { '/velmora-gothic.woff2': path.join(dist, 'no-such-font.woff2') }),
-    noModule: await serve(dist, { '/velmora.js': path.join(dist, 'no-such-module.js') }),
-    noScript: await serve(dist, { '/model.js': path.join(dist, 'no-such-script.js') }),
-    cutShort: await serve(dist, { '/painter.js': path.join(spoilt, 'cut-short.js') }),
-    otherBuild: await serve(dist, { '/painter.js': path.join(spoilt, 'other-build.js') }),
+    missing: await serve(dist, instead('velmora.wasm', path.join(dist, 'no-such-file.wasm'))),
+    garbled: await serve(dist, instead('velmora.wasm', path.join(dist, 'index.html'))),
+    noFont: await serve(dist, instead('velmora-gothic.woff2', path.join(dist, 'no-such-font.woff2'))),
+    noModule: await serve(dist, instead('velmora.js', path.join(dist, 'no-such-module.js'))),
+    noScript: await serve(dist, instead('model.js', path.join(dist, 'no-such-script.js'))),
+    cutShort: await serve(dist, instead('painter.js', path.join(spoilt, 'cut-short.js'))),
+    otherBuild: await serve(dist, instead('painter.js', path.join(spoilt, 'other-build.js'))),
+    // A policy that lets the page's own scripts run but refuses to compile WebAssembly.
+    noWasmEval: await serve(dist, {}, { 'Content-Security-Policy': "default-src 'self'; script-src 'self'" }),
   };
   browser = await launchChromium();
 });
@@ -55,6 +58,7 @@ const CASES = [
   { name: 'a script of the page is missing', url: () => broken.noScript.url },
   { name: 'a script of the page arrives cut short', url: () => broken.cutShort.url },
   { name: 'a script of the page is from another build', url: () => broken.otherBuild.url },
+  { name: "the server's policy refuses WebAssembly", url: () => broken.noWasmEval.url, advice: 'failure-wasm' },
 ];
 
 for (const [index, c] of CASES.entries()) {
@@ -76,6 +80,10 @@ for (const [index, c] of CASES.entries()) {
           box: [r.left, r.top, r.width, r.height], ready: document.documentElement.dataset.ready ?? null };
       });
       assert.ok(shown.text.includes(MESSAGE), `the message, not: ${shown.text}`);
+      // One piece of advice: the one that fits.
+      const advice = await page.evaluate(() => [...document.querySelectorAll('#failure p[id]')]
+        .filter((p) => p.checkVisibility()).map((p) => p.id));
+      assert.deepEqual(advice, [c.advice ?? 'failure-advice']);
       assert.deepEqual([shown.failure, shown.stage, shown.ended, shown.canvases, shown.ready], [true, false, false, 0, null]);
       assert.deepEqual(shown.box, [0, 0, 1014, 700], 'the message fills the page');
       const file = await page.screenshot({ type: 'png' });

@@ -3,7 +3,7 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,18 @@ export const root = path.resolve(here, '../..');
 export const dist = process.env.VELMORA_WEB_DIST ?? path.join(root, 'web/dist');
 export const artifacts = process.env.VELMORA_WEB_ARTIFACTS ?? path.join(root, 'build-test/artifacts/web');
 
+// A file of the page by its own name ('main.js', 'icons/icon-192.png') as the build published it in
+// `folder`: named by its content's hash, but index.html, sw.js and the manifest.
+export function published(name, folder = dist) {
+  const dir = path.dirname(name);
+  const ext = path.extname(name);
+  const stem = path.basename(name, ext);
+  const pattern = new RegExp(`^${stem.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\.[0-9a-f]{12}\\${ext}$`);
+  const found = readdirSync(path.join(folder, dir)).filter((f) => pattern.test(f) || f === path.basename(name));
+  if (found.length !== 1) throw new Error(`${name}: ${found.length} files of that name in ${folder}`);
+  return dir === '.' ? found[0] : `${dir}/${found[0]}`;
+}
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.json': 'application/json',
@@ -21,8 +33,9 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8', '.md': 'text/markdown; charset=utf-8',
 };
 
-// Serves `folder` on 127.0.0.1 at a free port; `overrides` maps a path to another file to serve.
-export async function serve(folder = dist, overrides = {}) {
+// Serves `folder` on 127.0.0.1 at a free port; `overrides` maps a path to another file to serve, and
+// `headers` are added to every answer.
+export async function serve(folder = dist, overrides = {}, headers = {}) {
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
@@ -31,7 +44,7 @@ export async function serve(folder = dist, overrides = {}) {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache' });
+        'Cache-Control': 'no-cache', ...headers });
       response.end(body);
     } catch {
       response.writeHead(404);

@@ -2,84 +2,16 @@
 // taken on the next visit, whole, and never in the middle of a lesson. In each engine: Chromium and
 // Firefox switched offline, WebKit, which has no such switch, with its server gone. In all three
 // the server refuses every request while the network is gone, so nothing can come from it.
-import { after, test } from 'node:test';
+import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { artifacts, dist } from './harness.js';
+import { artifacts } from './harness.js';
+import { Site, build, cacheOf, copy, copyOrder, removeBuilds } from './site.js';
 import { enginesToRun, launch } from './engines.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 import { colourAt } from './shot.js';
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain',
-  '.md': 'text/markdown; charset=utf-8',
-};
-
-// A copy of the page on a server of its own, as a school's server holds it: each build deployed
-// there marks its index.html and its main.js with its name, and names its service worker's cache
-// after it, as a new build's hash would.
-class Site {
-  static async open() {
-    const site = new Site(mkdtempSync(path.join(tmpdir(), 'velmora-site-')));
-    cpSync(dist, site.folder, { recursive: true });
-    site.original = Object.fromEntries(['index.html', 'main.js', 'sw.js', 'build.txt']
-      .map((name) => [name, readFileSync(path.join(site.folder, name), 'utf8')]));
-    site.deploy('A');
-    await new Promise((resolve) => site.server.listen(0, '127.0.0.1', resolve));
-    site.url = `http://127.0.0.1:${site.server.address().port}/`;
-    return site;
-  }
-
-  constructor(folder) {
-    Object.assign(this, { folder, down: false, refused: 0, served: [] });
-    this.server = createServer((request, response) => {
-      // The network gone: the connection drops before any answer.
-      if (this.down) {
-        ++this.refused;
-        request.socket.destroy();
-        return;
-      }
-      const name = new URL(request.url, 'http://127.0.0.1').pathname.replace(/^\/$/, '/index.html');
-      const file = path.join(this.folder, path.normalize(decodeURIComponent(name)).replace(/^(\.\.[/\\])+/, ''));
-      try {
-        const body = readFileSync(file);
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' });
-        response.end(body);
-        this.served.push(name);
-      } catch {
-        response.writeHead(404);
-        response.end();
-      }
-    });
-  }
-
-  // A new build on the server: every file it changes at once.
-  deploy(name) {
-    const { original } = this;
-    const hash = original['build.txt'].trim();
-    const files = {
-      'index.html': original['index.html'].replace('<html lang="ja">', `<html lang="ja" data-build="${name}">`),
-      'main.js': `${original['main.js']}\ndocument.documentElement.dataset.script = '${name}';\n`,
-      'sw.js': original['sw.js'].replace(`const BUILD = '${hash}';`, `const BUILD = '${hash}-${name}';`),
-      'build.txt': `${hash}-${name}\n`,
-    };
-    assert.notEqual(files['index.html'], original['index.html'], 'index.html has its root element as expected');
-    assert.notEqual(files['sw.js'], original['sw.js'], "the service worker names its build as expected");
-    for (const [file, text] of Object.entries(files)) writeFileSync(path.join(this.folder, file), text);
-    this.build = `${hash}-${name}`;
-  }
-
-  async close() {
-    this.server.closeAllConnections?.();
-    await new Promise((resolve) => this.server.close(resolve));
-    rmSync(this.folder, { recursive: true, force: true });
-  }
-}
 
 // Which build the page in the tab is: its index.html's mark, its main.js's mark, the caches it keeps.
 const buildOf = (page) => page.evaluate(async () => ({
@@ -124,15 +56,20 @@ async function shortLesson(l) {
 }
 
 const browsers = {};
+const builds = {};
+before(() => {
+  for (const name of ['A', 'B', 'C']) builds[name] = build(name);
+});
 after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
+  removeBuilds();
 });
 
 // A test's own site, visited once in the engine and settled on its first build; the page and the
 // site are closed whatever happens.
 async function afterAVisit(engine, body) {
   const browser = browsers[engine] ??= await launch(engine);
-  const site = await Site.open();
+  const site = await Site.open(builds.A);
   let page;
   try {
     page = await visit(browser, site);
@@ -147,24 +84,24 @@ async function afterAVisit(engine, body) {
 for (const engine of enginesToRun()) {
   test(`${engine}: after one visit the lesson starts and runs with the network gone`, { timeout: 60000 }, async () => {
     const browser = browsers[engine] ??= await launch(engine);
-    const site = await Site.open();
+    const site = await Site.open(builds.A);
     let page;
     try {
       page = await visit(browser, site);
       const first = await settledOn(page, 'A');
-      assert.deepEqual(first.caches, [`velmora-${site.build}`]);
+      assert.deepEqual(first.caches, [cacheOf(builds.A)]);
       // Every file of the build is kept, each as the server had it.
       const kept = await page.evaluate(async () => {
         const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('velmora-')));
         return Promise.all((await cache.keys()).map(async (r) => [new URL(r.url).pathname, (await (await cache.match(r)).arrayBuffer()).byteLength]));
       });
-      const listed = JSON.parse(readFileSync(path.join(site.folder, 'sw.js'), 'utf8').match(/const FILES = (\[.*\]);/)[1]);
+      const listed = JSON.parse(readFileSync(path.join(site.folder, 'sw.js'), 'utf8').match(/const FILES = (\[.*\]);/)[1])
+        .map((f) => f.name);
       assert.deepEqual(kept.map(([name]) => name.slice(1)).sort(), [...listed].sort(), 'the cache holds the build\'s files');
       for (const [name, size] of kept) assert.equal(size, readFileSync(path.join(site.folder, name)).length, `${name} kept whole`);
 
       site.down = true;
       if (browser.features.offline) await page.setOfflineMode(true);
-      const before = site.refused;
       await page.reload();
       const offline = await settledOn(page, 'A');
       assert.ok(offline.controlled, 'the page came from its own copy');
@@ -172,8 +109,6 @@ for (const engine of enginesToRun()) {
       const l = await lesson(page, `${engine}-no-network`);
       await shortLesson(l);
       assert.deepEqual(l.errors, [], 'errors in the page');
-      // Whatever the browser asked of the server meanwhile, it got nothing.
-      assert.ok(site.refused >= before);
     } finally {
       if (browser.features.offline) await page?.setOfflineMode(false);
       await page?.close();
@@ -183,20 +118,20 @@ for (const engine of enginesToRun()) {
 
   test(`${engine}: a new build is taken whole on the next visit, never during a lesson`, { timeout: 60000 }, async () => {
     const browser = browsers[engine] ??= await launch(engine);
-    const site = await Site.open();
+    const site = await Site.open(builds.A);
     let page;
     try {
       page = await visit(browser, site);
-      assert.deepEqual((await settledOn(page, 'A')).caches, [`velmora-${site.build}`]);
+      assert.deepEqual((await settledOn(page, 'A')).caches, [cacheOf(builds.A)]);
       await page.close();
       page = null;
 
       // The next visit after a deployment shows the new build, with nothing of the old one: the
       // old build's worker serves the visit, the new one takes over before any lesson begins.
-      site.deploy('B');
+      copy(builds.B, site.folder);
       page = await visit(browser, site);
       const b = await settledOn(page, 'B');
-      assert.deepEqual(b.caches, [`velmora-${site.build}`], 'the old build\'s copy is gone');
+      assert.deepEqual(b.caches, [cacheOf(builds.B)], 'the old build\'s copy is gone');
 
       // A lesson begun: a deployment meanwhile neither reloads the page nor mixes files into it.
       const l = await lesson(page, `${engine}-update`);
@@ -205,7 +140,7 @@ for (const engine of enginesToRun()) {
         window.sameTab = true;
         navigator.serviceWorker.addEventListener('controllerchange', () => { window.takenOver = true; });
       });
-      site.deploy('C');
+      copy(builds.C, site.folder);
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       // The new build's worker installs and waits; or it takes the page over, or the page goes,
       // which it must not.
@@ -218,14 +153,14 @@ for (const engine of enginesToRun()) {
       assert.deepEqual([during.page, during.script], ['B', 'B']);
       await l.expect('lesson-kept', F.deProbes(...F.deAfter(0)));
       // The page's files still come from its own build.
-      assert.equal(await page.evaluate(() => fetch('main.js').then((r) => r.text()).then((t) => t.trim().split('\n').at(-1))),
-        "document.documentElement.dataset.script = 'B';");
+      assert.equal(await page.evaluate(() => fetch(document.querySelector('script[type=module]').src)
+        .then((r) => r.text()).then((t) => t.trim().split('\n').at(-1))), "document.documentElement.dataset.script = 'B';");
       await page.close();
       page = null;
 
       page = await visit(browser, site);
       const c = await settledOn(page, 'C');
-      assert.deepEqual(c.caches, [`velmora-${site.build}`]);
+      assert.deepEqual(c.caches, [cacheOf(builds.C)]);
     } finally {
       await page?.close();
       await site.close();
@@ -251,8 +186,9 @@ for (const engine of enginesToRun()) {
       // One file of the copy cut short, as a disk or a browser may leave it.
       await page.evaluate(async () => {
         const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('velmora-')));
-        const text = await (await cache.match('painter.js')).text();
-        await cache.put('painter.js', new Response(text.slice(0, 1500), { headers: { 'Content-Type': 'text/javascript' } }));
+        const painter = (await cache.keys()).map((r) => r.url).find((url) => /\/painter\.\w+\.js$/.test(url));
+        const text = await (await cache.match(painter)).text();
+        await cache.put(painter, new Response(text.slice(0, 1500), { headers: { 'Content-Type': 'text/javascript' } }));
     });
     await page.reload();
     await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
@@ -262,10 +198,81 @@ for (const engine of enginesToRun()) {
       (await navigator.serviceWorker.getRegistrations()).length === 0, { timeout: 20000 });
     await page.reload();
     const mended = await settledOn(page, 'A');
-    assert.deepEqual(mended.caches, [`velmora-${site.build}`], 'a whole copy is kept again');
+    assert.deepEqual(mended.caches, [cacheOf(builds.A)], 'a whole copy is kept again');
     const l = await lesson(page, `${engine}-mended`);
     await shortLesson(l);
     assert.deepEqual(l.errors, [], 'errors in the page');
+    });
+  });
+
+  // A teacher copies a new build onto the server while a pupil's tab is open, file by file in the
+  // README's order; or the copy stops halfway, or leaves out a file. The tab, and every visit,
+  // shows one build whole: the old one until the new one is all there, then the new one.
+  test(`${engine}: a build copied while a tab is open is taken only once it is all there`, { timeout: 90000 }, async () => {
+    await afterAVisit(engine, async (page, site) => {
+      const update = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        // An install that fails leaves nothing installing or waiting.
+        for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 50));
+      }).catch((error) => {
+        // A new build taken over reloads the tab meanwhile.
+        if (!/context was destroyed/.test(error.message)) throw error;
+      });
+      const whole = async (tab, name) => {
+        const shown = await buildOf(tab);
+        assert.deepEqual([shown.page, shown.script], [name, name], 'one build, whole');
+        const l = await lesson(tab, `${engine}-copied-${name}`);
+        await l.expect('figure', F.noDeProbes(...F.deAfter(0)));
+      };
+
+      // The files that are new in B: its main.js and what names it, which a copy may miss.
+      const order = copyOrder(builds.B);
+      const script = order.find((f) => /^main\.\w+\.js$/.test(f));
+      assert.ok(!existsSync(path.join(site.folder, script)), 'B has a main.js of its own');
+      // Half of the files, then everything but the new script: the running build stays.
+      const some = order.filter((f) => f !== script);
+      for (const files of [some.slice(0, some.length >> 1), some]) {
+        copy(builds.B, site.folder, files);
+        await update();
+        await whole(page, 'A');
+        const next = await visit(page.browser(), site);
+        try {
+          await settledOn(next, 'A');
+          await whole(next, 'A');
+        } finally {
+          await next.close();
+        }
+      }
+      // The copy finished: the open tab, whose lesson has not begun, takes the new build.
+      copy(builds.B, site.folder, [script]);
+      await update();
+      assert.deepEqual((await settledOn(page, 'B')).caches, [cacheOf(builds.B)]);
+      await whole(page, 'B');
+    });
+  });
+
+  // A tab that cannot start (here a browser without WebAssembly) must not take away the copy that
+  // another tab of the same site runs from, nor that tab's next start with the network gone.
+  test(`${engine}: a tab that fails to start keeps the offline copy for the others`, { timeout: 60000 }, async () => {
+    if (engine === 'webkit') return;  // a page of its own without WebAssembly needs puppeteer
+    await afterAVisit(engine, async (page, site) => {
+      const other = await page.browser().newPage();
+      try {
+        await other.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await other.goto(site.url);
+        await other.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+      } finally {
+        await other.close();
+      }
+      assert.deepEqual((await buildOf(page)).caches, [cacheOf(builds.A)], 'the copy is kept');
+      site.down = true;
+      await page.setOfflineMode(true);
+      await page.reload();
+      await settledOn(page, 'A');
+      await shortLesson(await lesson(page, `${engine}-kept`));
+      await page.setOfflineMode(false);
     });
   });
 }

@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { dist, launchChromium, root, serve } from './harness.js';
+import { dist, launchChromium, published, root, serve } from './harness.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 import { stormChunk, stormEnd } from './storm.js';
@@ -20,7 +20,7 @@ let server, browser;
 before(async () => {
   const module = ['velmora.js', 'velmora.wasm'].map((name) => path.join(CHECK, name));
   if (!module.every(existsSync)) throw new Error(`no checking module in ${CHECK}: build it with scripts/build-web`);
-  server = await serve(dist, { '/velmora.js': module[0], '/velmora.wasm': module[1] });
+  server = await serve(dist, { [`/${published('velmora.js')}`]: module[0], [`/${published('velmora.wasm')}`]: module[1] });
   browser = await launchChromium();
 });
 after(async () => {
@@ -253,7 +253,7 @@ test('a sweep of DE at ratio 3 keeps the captions\' canvases within their bound'
     for (let y = 418; y >= 140; y -= 2) sweep.push([300, y]);
     for (let y = 141; y <= 560; y += 2) sweep.push([300, y]);
     await lesson.drag(sweep);
-    const pixels = await lesson.page.evaluate(async () => (await import('./painter.js')).cachedCaptionPixels());
+    const pixels = await lesson.page.evaluate((painter) => import(`./${painter}`).then((m) => m.cachedCaptionPixels()), published('painter.js'));
     assert.ok(pixels > 0 && pixels <= 2 ** 21, `${pixels} pixels of captions kept`);
     assert.equal(await check(lesson), '');
     assert.deepEqual(lesson.errors, []);

@@ -131,7 +131,7 @@ async function touchStyle(page) {
       return actions;
     };
     const at = (selector) => document.querySelector(selector);
-    const sheet = await (await fetch('style.css')).text();
+    const sheet = await (await fetch(document.querySelector('link[rel=stylesheet]').href)).text();
     const root = sheet.match(/html,\s*body\s*\{([^}]*)\}/)?.[1] ?? '';
     return {
       meta: document.querySelector('meta[name="viewport"]')?.content ?? null,
