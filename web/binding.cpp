@@ -10,6 +10,7 @@
 #include "figure/design.h"
 #include "figure/design_json.h"
 #include "figure/form1.h"
+#include "interaction/accessible_text.h"
 #include "interaction/controller.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct Lesson {
     Controller controller{form};
     StrokeLog ink;
     ChangeList changes;
+    std::string text;  // the last text asked for, until the next is
     bool ended = false;
 
     Lesson() {
@@ -54,6 +56,9 @@ std::unique_ptr<Lesson> lesson;
 
 bool isElement(int id) {
     return id >= 0 && static_cast<size_t>(id) < kElementCount;
+}
+bool isStop(int stop) {
+    return stop == static_cast<int>(KeyStop::DE) || stop == static_cast<int>(KeyStop::Copy);
 }
 bool isControl(int id) {
     return id >= 0 && static_cast<size_t>(id) < kControlCount;
@@ -118,6 +123,33 @@ EMSCRIPTEN_KEEPALIVE void velmora_pointer_lost() {
 }
 EMSCRIPTEN_KEEPALIVE int velmora_holds_pointer() {
     return lesson && lesson->controller.HoldsPointer() ? 1 : 0;
+}
+
+// Keys on gamen's stops (0 DE, 1 the copy of triangle DBF): a step of (dx, dy) surface pixels,
+// whether it moved anything; whether the stop is there to be focused.
+EMSCRIPTEN_KEEPALIVE int velmora_key_step(int stop, float dx, float dy) {
+    if (!lesson || !isStop(stop)) return 0;
+    return lesson->controller.KeyStep(static_cast<KeyStop>(stop), dx, dy) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int velmora_stop_shown(int stop) {
+    if (!lesson || !isStop(stop)) return 0;
+    return lesson->controller.StopShown(static_cast<KeyStop>(stop)) ? 1 : 0;
+}
+
+// What a screen reader hears: the figure's description, and each stop's name and value text.
+// Each text stays until the next is asked for.
+EMSCRIPTEN_KEEPALIVE const char* velmora_figure_description() {
+    if (!lesson) return "";
+    lesson->text = FigureDescription(lesson->form);
+    return lesson->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* velmora_stop_name(int stop) {
+    return isStop(stop) ? StopName(static_cast<KeyStop>(stop)) : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* velmora_stop_value_text(int stop) {
+    if (!lesson || !isStop(stop)) return "";
+    lesson->text = StopValueText(lesson->form, static_cast<KeyStop>(stop));
+    return lesson->text.c_str();
 }
 
 // How many elements changed since the last call: the page repaints only when something did.

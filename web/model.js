@@ -4,6 +4,8 @@
 const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
 const LABEL = { left: 0, top: 1, fore: 2, back: 3, pixels: 4, bold: 5 };
 const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
+// The stops of gamen that keys move.
+export const STOP = { de: 0, copy: 1 };
 
 export class Model {
   constructor(wasm) {
@@ -25,6 +27,17 @@ export class Model {
   pointerUp(button, x, y) { this.wasm._velmora_pointer_up(button, x, y); }
   pointerLost() { this.wasm._velmora_pointer_lost(); }
   get holdsPointer() { return this.wasm._velmora_holds_pointer() === 1; }
+
+  // Keys on gamen's stops, STOP.de and STOP.copy: a step of (dx, dy) surface pixels returns
+  // whether it moved anything; a stop is there to be focused while stopShown.
+  keyStep(stop, dx, dy) { return this.wasm._velmora_key_step(stop, dx, dy) === 1; }
+  stopShown(stop) { return this.wasm._velmora_stop_shown(stop) === 1; }
+
+  // What a screen reader hears, in Japanese: the figure's description, and each stop's name and
+  // value text. A control's own name is `accessibleName` in the design data.
+  figureDescription() { return this.wasm.UTF8ToString(this.wasm._velmora_figure_description()); }
+  stopName(stop) { return this.wasm.UTF8ToString(this.wasm._velmora_stop_name(stop)); }
+  stopValueText(stop) { return this.wasm.UTF8ToString(this.wasm._velmora_stop_value_text(stop)); }
 
   // How many elements changed since the last call.
   takeChanges() { return this.wasm._velmora_take_changes(); }

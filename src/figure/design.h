@@ -323,6 +323,21 @@ inline constexpr Control option(size_t index) {
     return static_cast<Control>(static_cast<size_t>(Control::Option1_0) + index);
 }
 
+// What a screen reader calls each pen, by option index: the captions alone name four colours twice,
+// and only the places of the rows tell 細字 from 太字.
+inline constexpr std::array<const char*, 8> kPenNames = {{"細字 赤色", "細字 黄色", "細字 青色",
+                                                          "細字 消しゴム", "太字 赤色", "太字 黄色",
+                                                          "太字 青色", "太字 消しゴム"}};
+inline constexpr char kFigureName[] = "図";
+
+// What a screen reader calls a control: a pen by its row and colour, gamen as the figure, any other
+// control by its caption.
+inline constexpr const char* accessibleName(Control id) {
+    if (id >= Control::Option1_0 && id <= Control::Option1_7)
+        return kPenNames[static_cast<size_t>(id) - static_cast<size_t>(Control::Option1_0)];
+    return id == Control::gamen ? kFigureName : control(id).caption;
+}
+
 }  // namespace design
 
 // The elements of gamen, in drawing order: each is drawn over all before it.

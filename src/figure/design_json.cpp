@@ -73,7 +73,8 @@ std::string DesignJson() {
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) + ",\"kind\":\"" +
-             kindName(c.kind) + "\",\"caption\":" + quoted(c.caption) + ",\"place\":[" +
+             kindName(c.kind) + "\",\"caption\":" + quoted(c.caption) +
+             ",\"accessibleName\":" + quoted(design::accessibleName(c.id)) + ",\"place\":[" +
              number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
              number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +
              ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + "}";

@@ -30,6 +30,11 @@ constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int16_t kMiddleButton = 4;
 
+// A point of gamen, in surface pixels.
+struct SurfacePoint {
+    float x, y;
+};
+
 // What changed of one element: a mask of Change.
 struct ElementChange {
     ElementId id;
@@ -117,6 +122,16 @@ class Form1 {
     void gamen_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void gamen_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
 
+    // The keys' way in: a key step on one of gamen's stops is a press, a move by the step and a
+    // release through the handlers above. It presses at a whole pixel, so that a whole step moves
+    // by exactly that much: for DE in its band just right of the copy square, which grabs DE
+    // alone; for the copy at the centre of the copy square, which makes it.
+    SurfacePoint DEKeyPress() const;
+    SurfacePoint CopyKeyPress() const;
+    // Holds a copy that is already made where it lies, as the press that made it did, so that the
+    // next move drags it on. Nothing with the memo pen on, during a drag, or without a copy.
+    void HoldCopy(float X, float Y);
+
     // The elements of gamen by id; `line` takes the id of a line, `label` that of a label.
     const LineElement& line(ElementId id) const;
     const LabelElement& label(ElementId id) const;
@@ -132,6 +147,7 @@ class Form1 {
     void MoveDE(float dy);
     void MoveCopy(float dx, float dy);
     void PlaceCopyLetters();
+    SurfacePoint CopySquareCentre() const;
     void MemoPress();
     void MemoStroke(float x, float y);
     void MemoRelease();

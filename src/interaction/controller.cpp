@@ -1,6 +1,8 @@
 // The table of controls and their handlers, and the guards every click passes.
 #include "interaction/controller.h"
 
+#include <cmath>
+
 namespace velmora {
 namespace {
 
@@ -97,6 +99,32 @@ void Controller::PointerUp(int16_t button, int16_t shift, float x, float y) {
 void Controller::PointerLost() {
     for (int16_t button = 1; held_ != 0 && button > 0; button = static_cast<int16_t>(button << 1))
         if (held_ & button) PointerUp(button, 0, lastX_, lastY_);
+}
+
+bool Controller::StopShown(KeyStop stop) const {
+    return stop == KeyStop::DE ? form_.Line2[1].Visible.get() : form_.state.dfShown == 1;
+}
+
+bool Controller::KeyStep(KeyStop stop, float dx, float dy) {
+    if (HoldsPointer() || !StopShown(stop) || form_.state.memoMode != 0) return false;
+    const bool de = stop == KeyStop::DE;
+    if (de) dx = 0;
+    // No key steps further than gamen is wide or high; that also keeps out what is not a number.
+    if ((dx == 0 && dy == 0) || !(std::abs(dx) <= design::kSurface.width) ||
+        !(std::abs(dy) <= design::kSurface.height))
+        return false;
+    const SurfacePoint from = de ? form_.DEKeyPress() : form_.CopyKeyPress();
+    const float toX = from.x + dx, toY = from.y + dy;
+
+    if (!de && form_.Line6[0].Visible)
+        form_.HoldCopy(from.x, from.y);
+    else
+        form_.gamen_MouseDown(kLeftButton, 0, from.x, from.y);
+    // Far off the surface a float has no room for the band or the square, and nothing is grabbed.
+    const bool grabbed = form_.state.dragMode == (de ? 1 : 2);
+    if (grabbed) form_.gamen_MouseMove(kLeftButton, 0, toX, toY);
+    form_.gamen_MouseUp(kLeftButton, 0, toX, toY);
+    return grabbed;
 }
 
 }  // namespace velmora

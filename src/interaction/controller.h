@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// The stops of gamen that keys move: segment DE, and the copy of triangle DBF.
+enum class KeyStop : int16_t { DE = 0, Copy = 1 };
+
 struct ControlState {
     bool enabled;
     bool checked;  // a check box's value, an option's selection
@@ -31,6 +34,16 @@ class Controller {
     // hidden, lost the focus, or the gesture was cancelled): each held button is released where
     // the pointer was last.
     void PointerLost();
+
+    // Whether the stop is there to be focused: DE while DE is shown; Copy while DF is shown.
+    bool StopShown(KeyStop stop) const;
+    // Moves what the stop moves by (dx, dy) surface pixels; returns whether anything happened.
+    // A step is at most gamen's width across and its height down.
+    // A step is what a press, a move by the step and a release would do: DE takes dy alone and
+    // stays red, as no pointer holds it; the first step of the copy makes it, as a press inside
+    // triangle DBF does, and later steps move it where it lies. Nothing while gamen holds the
+    // pointer, nor with the memo pen on: the pen is the pointer's alone, and a key draws no ink.
+    bool KeyStep(KeyStop stop, float dx, float dy);
 
     // From a press on gamen to the release of its last button, gamen keeps the pointer.
     bool HoldsPointer() const { return held_ != 0; }

@@ -1,4 +1,6 @@
 // Pointer handling of gamen: dragging DE, making and dragging the copy of triangle DBF, the reset.
+#include <cmath>
+
 #include "figure/form1.h"
 
 namespace velmora {
@@ -28,10 +30,8 @@ void Form1::gamen_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y)
                 state.dragMode = 1;
                 grabbedDE = true;
             }
-            // The copy square's centre lies inside triangle DBF.
-            const float mx = half(Line4[1].X1, Line4[1].X2);
-            const float my = half(Line4[0].Y1, Line4[0].Y2);
-            if (state.dfShown == 1 && within(X, mx, kCopyReach) && within(Y, my, kCopyReach)) {
+            const SurfacePoint m = CopySquareCentre();
+            if (state.dfShown == 1 && within(X, m.x, kCopyReach) && within(Y, m.y, kCopyReach)) {
                 for (size_t i = 0; i <= 2; ++i) {
                     Line6[i].Visible = true;
                     Line6[i].X1 = Line4[i].X1;
@@ -80,6 +80,29 @@ void Form1::gamen_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, fl
         }
         if (state.dragMode == 2) state.dragMode = 0;
     }
+}
+
+// The midpoint of BF across and of DB down: a point inside triangle DBF.
+SurfacePoint Form1::CopySquareCentre() const {
+    return {half(Line4[1].X1, Line4[1].X2), half(Line4[0].Y1, Line4[0].Y2)};
+}
+
+// A whole pixel at or left of a point is never further off than the next whole one beyond it, so
+// these presses stay inside their band or square and outside the other.
+SurfacePoint Form1::DEKeyPress() const {
+    return {std::floor(CopySquareCentre().x) + kCopyReach + 1, std::floor(Line2[1].Y1)};
+}
+
+SurfacePoint Form1::CopyKeyPress() const {
+    const SurfacePoint m = CopySquareCentre();
+    return {std::floor(m.x), std::floor(m.y)};
+}
+
+void Form1::HoldCopy(float X, float Y) {
+    if (state.memoMode != 0 || state.dragMode != 0 || !Line6[0].Visible) return;
+    state.dragMode = 2;
+    state.lastX = X;
+    state.lastY = Y;
 }
 
 void Form1::Command4_Click() {

@@ -35,7 +35,9 @@ TEST_P(Storm, EveryEventLeavesAWholeFigure) {
     for (long n = 0; n < events; ++n) {
         const char* event = nullptr;
         ASSERT_NO_THROW(event = storm.next(controller)) << "seed " << seed << ", event " << n;
-        const std::string broken = invariants.check(f);
+        std::string broken = invariants.check(f);
+        if (broken.empty() && f.state.dragMode != 0 && !controller.HoldsPointer())
+            broken = "a drag goes on with no button held";
         ASSERT_TRUE(broken.empty())
             << broken << " after the " << event << " " << n << ", seed " << seed;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "figure/design.h"
@@ -16,14 +17,15 @@ class EventStorm {
     // One random event; returns its name for the failure report.
     const char* next(Controller& c) {
         const int kind = pick(0, 99);
-        if (kind < 40) return move(c);
-        if (kind < 55) return press(c);
-        if (kind < 68) return release(c);
-        if (kind < 70) {
+        if (kind < 38) return move(c);
+        if (kind < 52) return press(c);
+        if (kind < 64) return release(c);
+        if (kind < 66) {
             c.PointerLost();
             held_ = 0;
             return "pointer lost";
         }
+        if (kind < 76) return key(c);
         return click(c);
     }
 
@@ -83,6 +85,21 @@ class EventStorm {
         held_ &= ~button;
         c.PointerUp(static_cast<int16_t>(button), 0, x_, y_);
         return "release";
+    }
+
+    // An arrow on either stop, with or without Shift, also while a button is held or the stop is
+    // not shown; now and then a step that no key makes.
+    const char* key(Controller& c) {
+        const KeyStop stop = pick(0, 1) == 0 ? KeyStop::DE : KeyStop::Copy;
+        const float size = pick(0, 2) == 0 ? 10.0f : 1.0f;
+        float dx = 0, dy = 0;
+        (pick(0, 1) == 0 ? dx : dy) = pick(0, 1) == 0 ? size : -size;
+        if (pick(0, 50) == 0) {
+            dx = coordinate(0);
+            dy = pick(0, 1) == 0 ? std::numeric_limits<float>::quiet_NaN() : coordinate(0);
+        }
+        c.KeyStep(stop, dx, dy);
+        return stop == KeyStop::DE ? "key on DE" : "key on the copy";
     }
 
     // Any control, enabled or not, also while a button is held; the reset less often, so the

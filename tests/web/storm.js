@@ -1,6 +1,6 @@
 // The storm of random input that runs inside the page: synthetic pointer events of every kind on
-// gamen's canvas, cancels, lost captures, a lost focus, resizes, and clicks on any control,
-// enabled or not.
+// gamen's canvas, cancels, lost captures, a lost focus, resizes, key steps on gamen's stops, and
+// clicks on any control, enabled or not.
 // After every event the model's invariants (checked by the module's velmora_check) and the
 // widgets' states must hold. Called in the page through page.evaluate, chunk by chunk, so that
 // the page paints between the chunks as well.
@@ -137,6 +137,18 @@ export function stormChunk({ seed, events, paintEvery }) {
     return `click ${el.dataset.control} (${['click()', 'event', 'its label'][how]})`;
   };
 
+  // A key step on either stop, through the model and the page's handling after it, as the page's
+  // stops pass their arrows: 1 or 10 pixels one way, now and then a step that no key makes.
+  const key = () => {
+    const stop = pick(0, 1);
+    const step = (chance(0.5) ? 1 : -1) * (chance(0.3) ? 10 : 1);
+    let [dx, dy] = chance(0.5) ? [step, 0] : [0, step];
+    if (chance(0.02)) [dx, dy] = [coordinate(0, 400), chance(0.5) ? NaN : coordinate(0, 400)];
+    const moved = model.keyStep(stop, dx, dy);
+    page.handled();
+    return `key on ${stop ? 'the copy' : 'DE'} by (${dx}, ${dy})${moved ? '' : ', refused'}`;
+  };
+
   const restart = () => {
     document.getElementById('restart').click();
     s.held.clear();
@@ -166,6 +178,7 @@ export function stormChunk({ seed, events, paintEvery }) {
       else if (kind < 64) event = release();
       else if (kind < 67) event = lose();
       else if (kind < 68) event = chance(0.5) ? blur() : resize();
+      else if (kind < 76) event = key();
       else event = click();
     }
     s.log.push(event);

@@ -1,0 +1,112 @@
+// What a screen reader hears: the figure's description follows what is shown, DE's value gives the
+// lengths that are drawn, the copy's tells where it lies, and every pen has a name of its own.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "figure/design.h"
+#include "figure/design_json.h"
+#include "interaction/accessible_text.h"
+#include "interaction/controller.h"
+
+namespace velmora {
+namespace {
+
+class Texts : public ::testing::Test {
+  protected:
+    void SetUp() override { f.Form_Load(); }
+    bool Describes(const char* part) const {
+        return FigureDescription(f).find(part) != std::string::npos;
+    }
+    Form1 f;
+    Controller c{f};
+};
+
+TEST_F(Texts, TheDescriptionFollowsWhatIsShown) {
+    EXPECT_EQ(FigureDescription(f), "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。");
+    c.Click(Control::Command6);
+    EXPECT_TRUE(Describes("線分ＤＥ"));
+    EXPECT_FALSE(Describes("長さ"));
+    EXPECT_FALSE(Describes("ＤＦ"));
+    c.Click(Control::Check2);
+    EXPECT_TRUE(Describes("長さ２"));
+    EXPECT_FALSE(Describes("長さ１"));
+    for (Control id : {Control::Check1, Control::Command8, Control::Command3, Control::Command7})
+        c.Click(id);
+    c.KeyStep(KeyStop::Copy, 1, 0);
+    EXPECT_EQ(FigureDescription(f),
+              "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。ＢＣに平行な線分ＤＥ、ＤはＡＢ上、ＥはＡＣ上。"
+              "ヒント１、三角形ＡＤＥ。長さ１、ＡＤ、ＡＥ、ＡＢ、ＡＣの長さ。"
+              "長さ２、ＡＤ、ＡＥ、ＤＢ、ＥＣの長さ。ＡＣに平行な線分ＤＦ、ＦはＢＣ上。"
+              "ヒント２、三角形ＤＢＦ。三角形ＤＢＦのコピー。");
+    c.Click(Control::Command3);  // DF hidden: the copy stays, and so does its mention
+    EXPECT_FALSE(Describes("ＤＦ、"));
+    EXPECT_TRUE(Describes("コピー"));
+    c.Click(Control::Command1);
+    EXPECT_EQ(FigureDescription(f), "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。");
+}
+
+// DE at its start, then 100 pixels up by keys: AE 4 and 2.5 (279.7 and 178.0 pixels from A).
+TEST_F(Texts, DEsValueGivesTheLengthsDrawn) {
+    c.Click(Control::Command6);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "長さは表示されていません");
+    c.Click(Control::Check1);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝6、ＡＥ＝4");
+    c.Click(Control::Check2);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝6、ＡＥ＝4、ＤＢ＝3、ＥＣ＝2");
+    for (int i = 0; i < 10; ++i) c.KeyStep(KeyStop::DE, 0, -10);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8、ＡＥ＝2.5、ＤＢ＝5.2、ＥＣ＝3.5");
+    c.Click(Control::Check1);  // 長さ２ alone still shows AD and AE
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8、ＡＥ＝2.5、ＤＢ＝5.2、ＥＣ＝3.5");
+    c.Click(Control::Check2);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "長さは表示されていません");
+}
+
+// The copy's Ｄ starts on D (283, 412): 317 left of A (600, 137) and 275 below it.
+TEST_F(Texts, TheCopysValueTellsWhereItsDLiesFromA) {
+    c.Click(Control::Command6);
+    c.Click(Control::Command3);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーはまだありません");
+    c.KeyStep(KeyStop::Copy, 0, -5);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy),
+              "コピーのＤはＡから左へ317ピクセル、下へ270ピクセル");
+    c.KeyStep(KeyStop::Copy, 317, 0);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡから下へ270ピクセル");
+    c.KeyStep(KeyStop::Copy, 0, -280);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡから上へ10ピクセル");
+    c.KeyStep(KeyStop::Copy, 0, 10);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡに重なっています");
+    c.Click(Control::Command4);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーはまだありません");
+}
+
+TEST(StopNames, NameWhatTheStopMoves) {
+    EXPECT_STREQ(StopName(KeyStop::DE), "線分ＤＥ");
+    EXPECT_STREQ(StopName(KeyStop::Copy), "三角形ＤＢＦのコピー");
+}
+
+// The rows' captions stand beside the rows: 太字 above (4 to 7), 細字 below (0 to 3).
+TEST(PenNames, TellEveryPenApartByItsRowAndColour) {
+    std::set<std::string> names;
+    for (size_t i = 0; i < 8; ++i) {
+        const Control pen = design::option(i);
+        const std::string name = design::accessibleName(pen);
+        const char* row = design::control(i < 4 ? Control::Label6_1 : Control::Label6_0).caption;
+        EXPECT_EQ(name, std::string(row) + " " + design::control(pen).caption) << i;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 8u);
+    EXPECT_STREQ(design::accessibleName(Control::Command4), "コピーを消去");
+}
+
+TEST(PenNames, AreInTheDesignData) {
+    const std::string json = DesignJson();
+    EXPECT_NE(json.find(R"j("name":"Option1(4)","kind":"option","caption":"赤色",)j"
+                        R"j("accessibleName":"太字 赤色")j"),
+              std::string::npos);
+    EXPECT_NE(json.find(R"("caption":"ＤＥ","accessibleName":"ＤＥ")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora
