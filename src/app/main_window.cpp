@@ -19,6 +19,7 @@
 
 #include "app/fonts.h"
 #include "app/gamen_view.h"
+#include "app/palette.h"
 #include "app/qt_design.h"
 
 namespace velmora {
@@ -80,9 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     form_.Form_Load();
 
     setWindowTitle(QString::fromStdString(form_.Caption));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(design::kWindowColor));
-    setPalette(pal);
+    setPalette(designPalette());
     setAutoFillBackground(true);
     setMinimumSize((kDesign / 4).toSize());
 

@@ -28,6 +28,13 @@ inline constexpr char kFontFamily[] = "Velmora Gothic";
 inline constexpr Size kClientArea{1014, 700};
 inline constexpr Color kWindowColor{192, 255, 192};
 inline constexpr Color kWindowText{0, 0, 0};
+// The controls' usual look, whatever the desktop's theme: a button's face, a check box's box, a
+// greyed caption (4.5:1 on the face and on the window), and the highlight.
+inline constexpr Color kButtonFace{212, 208, 200};
+inline constexpr Color kBoxColor{255, 255, 255};
+inline constexpr Color kDisabledText{85, 85, 85};
+inline constexpr Color kHighlight{0, 0, 128};
+inline constexpr Color kHighlightText{255, 255, 255};
 
 // gamen: its drawing area, and the sunken border of two pixels around it.
 inline constexpr Size kSurface{789, 637};

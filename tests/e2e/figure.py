@@ -18,7 +18,7 @@ LINE_TOL = 60       # antialiased lines: the best pixel near the centre line
 TEXT_TOL = 60       # glyph cores of bold text
 MIX_TOL = 12        # a blend of the background with white stays on this line
 ARC_TOL = 110       # one-pixel arcs are faint where they run aslant
-DARK_TOL = 100      # caption text of an enabled control
+DARK_TOL = 75       # caption text of an enabled control: a greyed one is (85, 85, 85) at its darkest
 
 A, B, C = (600, 137), (124, 550), (676, 550)
 DE_Y = 412
