@@ -367,7 +367,9 @@ async function main() {
     .addEventListener('change', () => { page.fit(); watchRatio(); }, { once: true });
   watchRatio();
   window.addEventListener('keydown', (e) => {
-    if (e.key === 'F11') {
+    // Where the page may not go full screen (a frame without allow="fullscreen"), F11 is the
+    // browser's own.
+    if (e.key === 'F11' && document.fullscreenEnabled) {
       e.preventDefault();
       toggleFullScreen();
     }

@@ -64,6 +64,12 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
       handled();
       return;
     }
+    // A mouse that holds gamen moving with no button down: its release came where this page does
+    // not hear it, outside the frame of another site that the page may be embedded in.
+    if (active !== null && e.pointerType === 'mouse' && heldOf(e) === 0) {
+      lost(e);
+      return;
+    }
     const events = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
     for (const m of events.length ? events : [e]) model.pointerMove(heldOf(m), ...at(m));
     handled();
@@ -94,10 +100,21 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
   canvas.addEventListener('pointercancel', lost);
   canvas.addEventListener('lostpointercapture', lost);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  window.addEventListener('blur', () => {
+  // The mouse's back and forward buttons would leave the lesson, and the ink with it.
+  for (const type of ['mousedown', 'mouseup', 'auxclick']) {
+    canvas.addEventListener(type, (e) => {
+      if (e.button === 3 || e.button === 4) e.preventDefault();
+    });
+  }
+  // The window losing the focus, or the page left for another (perhaps to come back from the
+  // back/forward cache): no release will come.
+  const gone = () => {
     if (active === null) return;
     end();
     model.pointerLost();
     handled();
-  }, { signal });
+  };
+  window.addEventListener('blur', gone, { signal });
+  window.addEventListener('pagehide', gone, { signal });
+  window.addEventListener('pageshow', gone, { signal });
 }

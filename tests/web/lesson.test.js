@@ -1,8 +1,13 @@
 // A whole lesson as a teacher gives it, through real mouse input, in headless Chromium at device
 // pixel ratios 1 and 2, and in Firefox and WebKit: every step checked by the pixels of a screenshot.
+// Served, and as the single file opened from a folder where nothing lies beside it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './harness.js';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { dist, serve } from './harness.js';
 import { enginesToRun, launch } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
@@ -22,17 +27,22 @@ const START_ENABLED = ['初期画面', '終了', 'メモ', 'ＤＥ'];
 const DE_ENABLED = [...START_ENABLED, '長さ１', '長さ２', 'Hint1', 'ＤＦ'];
 const OPTIONS = [...Array(8).keys()].map((i) => `Option1(${i})`);
 
-// The engines and ratios the lesson is given in; VELMORA_WEB_ENGINES picks some of the engines.
-const RUNS = [['chromium', 1], ['chromium', 2], ['firefox', 1], ['webkit', 1]];
+// The engines, ratios and editions the lesson is given in; VELMORA_WEB_ENGINES picks some of the
+// engines.
+const RUNS = [['chromium', 1, 'served'], ['chromium', 2, 'served'], ['firefox', 1, 'served'], ['webkit', 1, 'served'],
+  ...['chromium', 'firefox', 'webkit'].flatMap((engine) => [[engine, 1, 'single file'], [engine, 2, 'single file']])];
 
-let server;
+let server, alone;
 const browsers = {};
 before(async () => {
   server = await serve();
+  alone = mkdtempSync(path.join(tmpdir(), 'velmora-single-'));
+  copyFileSync(path.join(dist, 'soujitohi.html'), path.join(alone, 'soujitohi.html'));
 });
 after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
+  if (alone) rmSync(alone, { recursive: true, force: true });
 });
 
 function labelsAvoid(d, e) {
@@ -292,12 +302,19 @@ async function end(lesson) {
   await showDE(lesson);
 }
 
-for (const [engine, dpr] of RUNS.filter(([e]) => enginesToRun().includes(e))) {
-  test(`the whole lesson through real input in ${engine} at device pixel ratio ${dpr}`, { timeout: 90000 }, async () => {
+for (const [engine, dpr, edition] of RUNS.filter(([e]) => enginesToRun().includes(e))) {
+  const single = edition === 'single file';
+  test(`the whole lesson through real input in ${engine} at device pixel ratio ${dpr}${single ? ', the single file from a folder' : ''}`, { timeout: 90000 }, async () => {
     const browser = browsers[engine] ??= await launch(engine);
-    const folder = engine === 'chromium' ? `lesson-dpr${dpr}` : `lesson-${engine}-dpr${dpr}`;
-    const lesson = await Lesson.open(browser, server.url, { dpr, folder });
+    const folder = `lesson-${engine === 'chromium' ? '' : `${engine}-`}${single ? 'single-' : ''}dpr${dpr}`;
+    const url = single ? pathToFileURL(path.join(alone, 'soujitohi.html')).href : server.url;
+    const lesson = await Lesson.open(browser, url, { dpr, folder });
     try {
+      if (single) {
+        // Everything is in the file: it asks for nothing, and keeps no worker.
+        assert.deepEqual(await lesson.page.evaluate(() => [performance.getEntriesByType('resource').map((r) => r.name),
+          navigator.serviceWorker?.controller ?? null]), [[], null]);
+      }
       const shot = await lesson.shot();
       assert.deepEqual([shot.width, shot.height], [1014 * dpr, 700 * dpr], 'screenshot in device pixels');
       await start(lesson);
