@@ -40,6 +40,9 @@ install(FILES ${velmora_packaging}/copyright ${velmora_generated}/changelog.Debi
 # The embedded face: its licence, where it comes from and how to use the original in its place.
 install(FILES ${velmora_generated}/IPA_Font_License.txt.gz DESTINATION ${velmora_docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/fonts/README.md DESTINATION ${velmora_docdir} RENAME README.fonts.md)
+# What lintian would say of the package, with why each is right.
+install(FILES ${velmora_packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME velmora)
 
 # The web edition, for the school's own web server or a USB stick: scripts/build-web gathers it first.
 option(VELMORA_PACKAGE_WEB "Install the web edition from web/dist" ON)
@@ -59,7 +62,8 @@ set(CPACK_PACKAGE_CONTACT "The Velmora developers <developers@velmora.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching aid for the lesson on similar figures and ratios")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${velmora_dir_permissions})
-set(CPACK_STRIP_FILES ON)
+set(CPACK_STRIP_COMMAND ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${velmora_packaging}/strip.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELMORA_DEB_REVISION})

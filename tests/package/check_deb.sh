@@ -36,9 +36,10 @@ fail() {
 loaded() {
     local log
     log=$(ls "$work/ld-$1".* | grep -vx "$work/ld-$1.$2")
+    ldconfig -p >"$work/ldconfig"
     sed -n 's/^ *[0-9]*:\tfile=\([^ ]*\) \[0\];  generating link map$/\1/p' "$log" | sort -u | while read -r name; do
         if [[ $name != /* ]]; then
-            name=$(ldconfig -p | awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }')
+            name=$(awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }' "$work/ldconfig")
             [[ -n $name ]] || fail "cannot tell where the $1 run's $name came from"
         fi
         realpath "$name"
@@ -56,7 +57,9 @@ version=$(field Version)
 [[ $(basename "$deb") == "$(field Package)_${version}_$(field Architecture).deb" ]] ||
     fail "package file name $(basename "$deb")"
 
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+# lintian at its most exacting finds nothing that the package does not override, and says why.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+    --tag-display-limit 0 "$deb" || fail "lintian --pedantic reports tags"
 
 depends=$(field Depends)
 for needed in libqt6widgets6; do
@@ -69,6 +72,23 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
+# Each override comes after a comment that says why, within its paragraph.
+awk '/^#/ { said = 1 } /^$/ { said = 0 } /^[^#]/ && !said { print; bad = 1 } END { exit bad }' \
+    "$root/usr/share/lintian/overrides/velmora" >"$work/unexplained" ||
+    fail "lintian overrides without a comment: $(cat "$work/unexplained")"
+
+# Built with Debian's hardening flags, and stripped as Debian strips: the program is position-independent,
+# its relocations are read-only and resolved at start, it calls the fortified C library and the stack
+# protector, and it keeps no compiler notes.
+program=$root/usr/bin/velmora
+headers=$(readelf --file-header --program-headers --dynamic --section-headers --dyn-syms --wide "$program")
+for want in 'Type: *DYN' 'GNU_RELRO' 'FLAGS_1) *Flags: .*NOW' 'FLAGS_1) *Flags: .*PIE' '__stack_chk_fail@' \
+    '__[a-z]*_chk@'; do
+    grep -Eq "$want" <<<"$headers" || fail "the program is not hardened: its headers lack $want"
+done
+for unwanted in '\.comment' '\.symtab' '\.debug_'; do
+    if grep -Eq "] $unwanted" <<<"$headers"; then fail "the program keeps a section $unwanted"; fi
+done
 changelog_version=$(zcat "$root/usr/share/doc/velmora/changelog.Debian.gz" | sed -n '1s/^velmora (\([^)]*\)).*/\1/p')
 [[ $changelog_version == "$version" ]] ||
     fail "the package is $version but changelog.Debian's last entry is ${changelog_version:-missing}"
@@ -156,5 +176,5 @@ loaded wayland "$app_pid" "$work/loaded-wayland"
 app_pid=
 
 python3 "$(dirname "$0")/check_loaded.py" "$deb" "$work/loaded-x11" "$work/loaded-wayland"
-echo "package $(basename "$deb"): lintian clean of errors, installs, opens '$title' with its icon, quits on 終了," \
+echo "package $(basename "$deb"): lintian --pedantic clean, hardened, installs, opens '$title' with its icon, quits on 終了," \
     "runs on Wayland"

@@ -1,0 +1,27 @@
+# Debian's build flags, as Debian builds its own packages: fortified C library calls, the strong stack
+# protector, format checks, a read-only GOT bound at start (-z relro -z now; the compiler makes PIE
+# already), and the source folder mapped to "." in what the objects record. dpkg-buildflags says what
+# they are on this system; the build type keeps its own optimisation and debug information. Without
+# dpkg-dev (a plain desktop build) they are left out; fortifying needs an optimised build, and the
+# sanitizers bring their own checks.
+option(VELMORA_DEBIAN_FLAGS "Build with Debian's hardening flags from dpkg-buildflags" ON)
+find_program(VELMORA_DPKG_BUILDFLAGS dpkg-buildflags)
+if(VELMORA_DEBIAN_FLAGS AND VELMORA_DPKG_BUILDFLAGS AND NOT VELMORA_SANITIZE
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                                ${VELMORA_DPKG_BUILDFLAGS} --get ${kind}
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE flags
+                        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        separate_arguments(flags UNIX_COMMAND "${flags}")
+        list(REMOVE_ITEM flags -g -O2)
+        if(kind STREQUAL "LDFLAGS")
+            add_link_options(${flags})
+        else()
+            add_compile_options(${flags})
+        endif()
+    endforeach()
+    # The build folder too, wherever it is (the last map that matches is taken), so that two builds of one
+    # source in two folders make the same binary.
+    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endif()
