@@ -54,6 +54,19 @@ if(VELMORA_PACKAGE_WEB)
     install(DIRECTORY ${velmora_web_dist}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora/web)
 endif()
 
+# The same source packs into the same bytes, whenever and wherever it is built: the archives and every file
+# in them are dated at the last changelog entry, unless SOURCE_DATE_EPOCH says otherwise.
+file(STRINGS ${velmora_packaging}/changelog.Debian velmora_trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" velmora_changelog_date "${velmora_trailer}")
+execute_process(COMMAND date --utc --date=${velmora_changelog_date} +%s OUTPUT_VARIABLE VELMORA_SOURCE_DATE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${velmora_packaging}/cpack-options.cmake.in ${velmora_generated}/cpack-options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${velmora_generated}/cpack-options.cmake)
+# Qt's resource compiler records each file's time in the program: the embedded face is made anew in each
+# build, so rcc is told the same date (it reads SOURCE_DATE_EPOCH).
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR}/src/app PROPERTY RULE_LAUNCH_CUSTOM
+             "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VELMORA_SOURCE_DATE_EPOCH}")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
