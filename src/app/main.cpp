@@ -86,6 +86,29 @@ bool xDisplayOpens(int argc, char* argv[]) {
     return false;
 }
 
+// The display going away under the program: Qt says so in English and ends the program (on
+// Wayland by a fatal message, that is an abort). Said in Japanese too, and ended with status 1.
+QtMessageHandler qtHandler = nullptr;
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const char* lost = nullptr;
+    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+        lost =
+            "velmora: X サーバーとの接続が切れたため終了します / the connection to the X server "
+            "was lost; quitting\n";
+    } else if (message.startsWith(QLatin1String("The Wayland connection"))) {
+        lost =
+            "velmora: Wayland コンポジターとの接続が切れたため終了します / the connection to the "
+            "Wayland compositor was lost; quitting\n";
+    }
+    if (lost == nullptr) {
+        if (qtHandler) qtHandler(type, context, message);
+        return;
+    }
+    std::fputs(lost, stderr);
+    std::_Exit(1);
+}
+
 // A scale factor below 1 is taken as 1 (see scale_factors.h), and the user is told so.
 void keepScaleFactorsAtLeastOne() {
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
@@ -107,6 +130,7 @@ void keepScaleFactorsAtLeastOne() {
 int main(int argc, char* argv[]) {
     if (qtUsesXcbOnly(argc, argv) && !xDisplayOpens(argc, argv)) return 1;
     keepScaleFactorsAtLeastOne();
+    qtHandler = qInstallMessageHandler(onQtMessage);
 
     // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

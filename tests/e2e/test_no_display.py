@@ -1,4 +1,5 @@
-"""No usable X display: one line in Japanese and English that names it, and exit status 1.
+"""No usable X display: one line in Japanese and English that names it, and exit status 1. The
+X server going away under the running program: one such line too, and exit status 1.
 
 Other platforms, and a display named by -display alone, must still start the program.
 """
@@ -121,8 +122,30 @@ def wait_for_window(label, display):
     assert found.returncode == 0, '%s: xdotool failed: %r' % (label, found.stderr)
 
 
+def check_lost(label, code, log_path, naming):
+    """The program ended at once with status 1, its last word a Japanese and English line that says
+    why, in place of Qt's English one."""
+    with open(log_path, 'rb') as log:
+        said = log.read().decode('utf-8', errors='replace').splitlines()
+    assert code == 1, '%s: exit status %s, expected 1; it said %r' % (label, code, said)
+    assert said and JAPANESE.search(said[-1]) and naming in said[-1], (
+        '%s: the last line is not a Japanese and English one: %r' % (label, said))
+    assert not [line for line in said if 'die?' in line], '%s: Qt\'s line too: %r' % (label, said)
+
+
+def check_server_lost(args):
+    folder = harness.artifact_dir(args, 'server-lost')
+    with harness.Session(args.program, folder) as session:
+        session.xvfb.stop()
+        code = session.wait_exit()
+        session.applog.flush()
+        check_lost('X server ended', code, os.path.join(folder, 'program.log'),
+                   'connection to the X server was lost')
+
+
 def main():
     args = harness.parse_args(__doc__)
+    check_server_lost(args)
     unused = unused_display()
     folder = harness.artifact_dir(args, 'xvfb')
     with open(os.path.join(folder, 'xvfb.log'), 'ab') as xlog:
