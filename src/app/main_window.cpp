@@ -62,16 +62,32 @@ QLabel* makeLabel(const ControlDesign& d, QWidget* parent) {
     return label;
 }
 
+// Room for a window's frame and the desktop's panels where the window system tells neither, as
+// Wayland does not: its available area is the whole output, and the compositor's title bar is
+// not Qt's. A top bar and a title bar of about 40 pixels each, with borders, on a desktop that
+// has them.
+const QSizeF kUntoldFrame(16, 100);
+
+struct FirstPlace {
+    QSize size;
+    bool maximised;
+};
+
 // The first window fits the screen it opens on, frame included, at the design's size when there
-// is room for it: smaller only on a screen smaller than the design.
-QSize firstSize(const QWidget& window) {
+// is room for it: smaller only on a screen smaller than the design. Where the window system tells
+// nothing of its panels and frames and the design does not fit with them, the window starts
+// maximised too: the compositor knows the room that is left.
+FirstPlace firstPlace(const QWidget& window) {
     const QScreen* screen = window.screen();
-    if (!screen) return kDesign.toSize();
+    if (!screen) return {kDesign.toSize(), false};
+    const QRect available = screen->availableGeometry();
+    const bool told = available != screen->geometry();
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const QSizeF room = QSizeF(screen->availableGeometry().size()) - QSizeF(8, title + 8);
+    const QSizeF frame = told ? QSizeF(8, title + 8) : kUntoldFrame;
+    const QSizeF room = QSizeF(available.size()) - frame;
     const qreal scale =
         std::min({1.0, room.width() / kDesign.width(), room.height() / kDesign.height()});
-    return (kDesign * std::max(scale, 0.25)).toSize();
+    return {(kDesign * std::max(scale, 0.25)).toSize(), !told && scale < 1};
 }
 
 }  // namespace
@@ -88,7 +104,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     buildControls();
     setTabOrder();
     syncControls();
-    resize(firstSize(*this));
+    const FirstPlace first = firstPlace(*this);
+    resize(first.size);
+    if (first.maximised) setWindowState(Qt::WindowMaximized);
     layOut();
 
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);

@@ -1,0 +1,114 @@
+"""The program on Wayland, through Qt's own Wayland platform, under Weston with a panel: the first
+window fits an output of 1280x720 with its title bar and the panel, at the design's size where
+there is room for it; the figure is painted crisp at output scales 1 and 2. When the compositor
+ends, the program ends with status 1 and says so in Japanese and English."""
+
+import os
+import subprocess
+import time
+
+import figure
+import harness
+import test_no_display
+import wayland
+import xscreen
+
+GAMEN = (789, 637)              # its drawing area, in design pixels
+GAMEN_AT = (10, 50)             # the drawing area's corner in the lesson
+QUIT = (912, 656, 89, 33)       # 終了
+WINDOW = (192, 255, 192)
+# Output size in logical pixels, output scale, and the lesson's scale in device pixels: None
+# where it is the window's to choose, smaller than 1.
+CASES = [((1280, 720), 1, None), ((1920, 1080), 1, 1), ((1280, 800), 2, 2)]
+
+
+def gamen_rect(shot):
+    """The drawing area on the output: from the first to the last pixel of its green across the
+    middle of the output, and down a column through it that misses the heading and the icon."""
+    def span(pixels):
+        green = [i for i, c in enumerate(pixels) if c == figure.BACKGROUND]
+        return (green[0], green[-1] + 1) if len(green) > 50 else None
+
+    y = shot.height // 2
+    across = span([shot.pixel_at(x, y) for x in range(shot.width)])
+    if across is None:
+        return None
+    x = (3 * across[0] + across[1]) // 4
+    down = span([shot.pixel_at(x, y) for y in range(shot.height)])
+    return None if down is None else (across[0], down[0], across[1], down[1])
+
+
+def wait_for_gamen(weston, app):
+    deadline = time.monotonic() + harness.START_TIMEOUT
+    while True:
+        shot = weston.screenshot()
+        rect = gamen_rect(shot)
+        if rect is not None or time.monotonic() > deadline or app.poll() is not None:
+            return shot, rect
+        time.sleep(0.2)
+
+
+def check_case(args, size, scale, lesson_scale):
+    label = '%dx%d-scale-%d' % (size + (scale,))
+    folder = harness.artifact_dir(args, label)
+    with open(os.path.join(folder, 'weston.log'), 'ab') as log, \
+            open(os.path.join(folder, 'program.log'), 'ab') as applog:
+        weston = wayland.Weston(size, scale, log)
+        try:
+            app = harness._start([args.program], env=weston.program_env(), stdout=applog,
+                                 stderr=applog)
+            shot, rect = wait_for_gamen(weston, app)
+            time.sleep(0.5)   # a maximised window comes in a second configure
+            shot = weston.screenshot()
+            rect = gamen_rect(shot)
+            path = os.path.join(folder, 'first-window.png')
+            with open(path, 'wb') as out:
+                out.write(shot.png())
+            assert rect is not None, '%s: no gamen on the output; see %s' % (label, path)
+            check_window(label, path, shot, rect, lesson_scale)
+        finally:
+            weston.stop()
+        try:
+            code = app.wait(timeout=harness.WAIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError('%s: still running after the compositor ended' % label)
+        applog.flush()
+        test_no_display.check_lost(label + ', compositor ended', code,
+                                   os.path.join(folder, 'program.log'),
+                                   'connection to the Wayland compositor was lost')
+
+
+def check_window(label, path, shot, rect, lesson_scale):
+    left, top, right, bottom = rect
+    k = (right - left) / GAMEN[0]
+    where = '%s (%s): gamen at %s, %.3f output pixels a design pixel' % (label, path, rect, k)
+    assert abs((bottom - top) / GAMEN[1] - k) < 0.01, 'gamen is cut off: ' + where
+    if lesson_scale is None:
+        assert k < 1, 'the lesson is not smaller than the design: ' + where
+    else:
+        assert abs(k - lesson_scale) < 1e-6, 'the lesson is not at its scale: ' + where
+    # The lesson's corner, and so where the rest of it lies on the output.
+    origin = (round(left - GAMEN_AT[0] * k), round(top - GAMEN_AT[1] * k))
+    lesson = xscreen.Shot(shot.width, shot.height, shot.rgb, origin, k)
+    qx, qy, qw, qh = QUIT
+    assert origin[1] + (qy + qh) * k <= shot.height, '終了 runs off the output: ' + where
+    probes = [
+        xscreen.pixels_in('the caption of 終了', (qx + 20, qy + 8, qx + qw - 20, qy + qh - 8),
+                          (0, 0, 0), figure.DARK_TOL, 10),
+        xscreen.colour_at('the window below gamen', 500, 695, WINDOW, 0, radius=0),
+        xscreen.colour_at('side BC', GAMEN_AT[0] + 400, GAMEN_AT[1] + 550, figure.WHITE, 8),
+        xscreen.colour_at('side AB', GAMEN_AT[0] + 362, GAMEN_AT[1] + 343.5, figure.WHITE, 60),
+        xscreen.pixels_in('the heading', (24, 8, 149, 41), figure.MARK_GREEN, 20, 100),
+    ]
+    problems = [p for p in (probe.check(lesson) for probe in probes) if p]
+    assert not problems, '%s:\n  %s' % (where, '\n  '.join(problems))
+
+
+def main():
+    args = harness.parse_args(__doc__)
+    for size, scale, lesson_scale in CASES:
+        check_case(args, size, scale, lesson_scale)
+
+
+if __name__ == '__main__':
+    harness.run(main)
