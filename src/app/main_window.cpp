@@ -62,10 +62,10 @@ QLabel* makeLabel(const ControlDesign& d, QWidget* parent) {
     return label;
 }
 
-// Room for a window's frame and the desktop's panels where the window system tells neither, as
-// Wayland does not: its available area is the whole output, and the compositor's title bar is
-// not Qt's. A top bar and a title bar of about 40 pixels each, with borders, on a desktop that
-// has them.
+// Room for a window's frame and the desktop's panels on Wayland, which tells of neither: its
+// available area is the whole output, and the compositor's title bar is not Qt's. (An X window
+// manager tells of its panels; without one there is no frame either.) A top bar and a title bar of
+// about 40 pixels each, with borders, on a desktop that has them.
 const QSizeF kUntoldFrame(16, 100);
 
 struct FirstPlace {
@@ -74,14 +74,15 @@ struct FirstPlace {
 };
 
 // The first window fits the screen it opens on, frame included, at the design's size when there
-// is room for it: smaller only on a screen smaller than the design. Where the window system tells
-// nothing of its panels and frames and the design does not fit with them, the window starts
-// maximised too: the compositor knows the room that is left.
+// is room for it: smaller only on a screen smaller than the design. Where Wayland tells nothing of
+// the panels and the design does not fit with them and a frame, the window starts maximised too:
+// the compositor knows the room that is left.
 FirstPlace firstPlace(const QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen) return {kDesign.toSize(), false};
     const QRect available = screen->availableGeometry();
-    const bool told = available != screen->geometry();
+    const bool told = available != screen->geometry() ||
+                      !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QSizeF frame = told ? QSizeF(8, title + 8) : kUntoldFrame;
     const QSizeF room = QSizeF(available.size()) - frame;
