@@ -159,6 +159,12 @@ EMSCRIPTEN_KEEPALIVE int velmora_take_changes() {
     return static_cast<int>(lesson->changes.size());
 }
 
+// The element of the i-th change of the last take, in drawing order; -1 past the last.
+EMSCRIPTEN_KEEPALIVE int velmora_changed(int i) {
+    if (!lesson || i < 0 || static_cast<size_t>(i) >= lesson->changes.size()) return -1;
+    return static_cast<int>(lesson->changes.begin()[i].id);
+}
+
 EMSCRIPTEN_KEEPALIVE int velmora_visible(int id) {
     if (!lesson || !isElement(id)) return 0;
     const ElementId e = static_cast<ElementId>(id);

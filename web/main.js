@@ -23,6 +23,7 @@ class Page {
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
     this.painted = false;
+    this.paintAtFrame = () => this.paint();
   }
 
   build() {
@@ -121,6 +122,7 @@ class Page {
     this.gamenSize = [c.place[2], c.place[3]];
     this.ink = new Ink(this.inkCanvas, this.design);
     this.ctx = this.canvas.getContext('2d');
+    this.records = this.model.records();
     this.session = new AbortController();
     attachPointer(this.canvas, this.model, this.design, () => this.handled(), () => this.ratio,
       this.session.signal);
@@ -135,11 +137,12 @@ class Page {
     if (this.model.ended) this.end();
   }
 
-  // After every handler: the controls as the model has them, and a paint at the next frame.
+  // After every handler: the controls as the model has them, and a paint at the next frame of
+  // what the model reports changed. However many events come in a frame, the model takes each in
+  // turn and the figure is painted once.
   handled() {
     this.syncControls();
-    this.dirty = true;
-    if (!this.frame) this.frame = requestAnimationFrame(() => this.paint());
+    if (!this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
   }
 
   syncControls() {
@@ -194,12 +197,14 @@ class Page {
     this.paint();
   }
 
+  // Reads back only the elements that changed, unless the canvas is new or resized.
   paint() {
     this.frame = 0;
-    const changed = this.model.takeChanges() > 0;
+    const changes = this.model.takeChanges();
     const inked = this.ink.update(this.model, this.k);
-    if (changed || this.dirty || inked) {
-      paintFigure(this.ctx, this.model, this.k);
+    if (changes > 0 || this.dirty || inked) {
+      this.model.refresh(this.records, this.dirty ? -1 : changes);
+      paintFigure(this.ctx, this.design, this.records, this.k);
       if (!this.painted) this.markFirstFigure();
     }
     this.dirty = false;

@@ -13,6 +13,7 @@ export class Model {
     this.design = JSON.parse(wasm.UTF8ToString(wasm._velmora_design()));
     this.controls = this.design.controls;
     this.elements = this.design.elements;
+    this.captions = new Map();  // the short captions seen, by their first three bytes and the rest
   }
 
   start() { this.wasm._velmora_start(); }
@@ -41,6 +42,60 @@ export class Model {
 
   // How many elements changed since the last call.
   takeChanges() { return this.wasm._velmora_take_changes(); }
+
+  // What the painter reads of every element, one record each, made once and kept up to date in
+  // place by refresh(): a move allocates nothing for the garbage collector.
+  records() {
+    return this.elements.map((e) => (e.kind === 'line'
+      ? { line: true, visible: false, x1: 0, y1: 0, x2: 0, y2: 0, colour: 0, width: 0 }
+      : { line: false, visible: false, left: 0, top: 0, fore: 0, back: 0, pixels: 0, bold: false, caption: '' }));
+  }
+
+  // Brings the records up to the model: all of them, or only the `changes` elements of the last
+  // takeChanges().
+  refresh(records, changes = -1) {
+    const { wasm } = this;
+    const count = changes < 0 ? records.length : changes;
+    for (let i = 0; i < count; ++i) {
+      const id = changes < 0 ? i : wasm._velmora_changed(i);
+      const r = records[id];
+      r.visible = wasm._velmora_visible(id) === 1;
+      if (r.line) {
+        r.x1 = wasm._velmora_line(id, LINE.x1);
+        r.y1 = wasm._velmora_line(id, LINE.y1);
+        r.x2 = wasm._velmora_line(id, LINE.x2);
+        r.y2 = wasm._velmora_line(id, LINE.y2);
+        r.colour = wasm._velmora_line(id, LINE.colour);
+        r.width = wasm._velmora_line(id, LINE.width);
+      } else {
+        r.left = wasm._velmora_label(id, LABEL.left);
+        r.top = wasm._velmora_label(id, LABEL.top);
+        r.fore = wasm._velmora_label(id, LABEL.fore);
+        r.back = wasm._velmora_label(id, LABEL.back);
+        r.pixels = wasm._velmora_label(id, LABEL.pixels);
+        r.bold = wasm._velmora_label(id, LABEL.bold) === 1;
+        r.caption = this.caption(id);
+      }
+    }
+  }
+
+  // A label's caption, read without making a new string when it is one seen before: a caption of
+  // up to six bytes (a value, a letter) is known by its bytes, packed into two small integers.
+  caption(id) {
+    const at = this.wasm._velmora_caption(id);
+    const heap = this.wasm.HEAPU8;
+    let head = 0, tail = 0;
+    for (let i = 0; heap[at + i] !== 0; ++i) {
+      if (i === 6) return this.wasm.UTF8ToString(at);
+      if (i < 3) head = (head << 8) | heap[at + i];
+      else tail = (tail << 8) | heap[at + i];
+    }
+    let known = this.captions.get(head);
+    if (!known) this.captions.set(head, known = new Map());
+    let text = known.get(tail);
+    if (text === undefined) known.set(tail, text = this.wasm.UTF8ToString(at));
+    return text;
+  }
 
   visible(id) { return this.wasm._velmora_visible(id) === 1; }
   line(id) {

@@ -37,30 +37,32 @@ export function captionBox(family, label) {
   return box;
 }
 
-// The sunken border, one logical pixel a shade, as rectangles of whole pixels.
-function drawBorder(ctx, design, w, h) {
-  const [outerDark, innerDark, outerLight, innerLight] = design.borderShades.map(cssTriple);
-  const rows = [
-    [outerDark, 0, 0, w - 1, 1], [outerDark, 0, 0, 1, h - 1],
-    [innerDark, 1, 1, w - 3, 1], [innerDark, 1, 1, 1, h - 3],
-    [outerLight, 0, h - 1, w, 1], [outerLight, w - 1, 0, 1, h],
-    [innerLight, 1, h - 2, w - 2, 1], [innerLight, w - 2, 1, 1, h - 2],
-  ];
-  for (const [colour, x, y, rw, rh] of rows) {
+// The sunken border, one logical pixel a shade, as rectangles of whole pixels; the surface's
+// origin lies `b` inside its corner. Worked out once for the design.
+let border = null;
+function drawBorder(ctx, design, w, h, b) {
+  if (border?.design !== design) {
+    const [outerDark, innerDark, outerLight, innerLight] = design.borderShades.map(cssTriple);
+    const rows = [
+      [outerDark, 0, 0, w - 1, 1], [outerDark, 0, 0, 1, h - 1],
+      [innerDark, 1, 1, w - 3, 1], [innerDark, 1, 1, 1, h - 3],
+      [outerLight, 0, h - 1, w, 1], [outerLight, w - 1, 0, 1, h],
+      [innerLight, 1, h - 2, w - 2, 1], [innerLight, w - 2, 1, 1, h - 2],
+    ];
+    border = { design, rows: rows.map(([colour, x, y, rw, rh]) => [colour, x - b, y - b, rw, rh]) };
+  }
+  for (const [colour, x, y, rw, rh] of border.rows) {
     ctx.fillStyle = colour;
     ctx.fillRect(x, y, rw, rh);
   }
 }
 
-function drawLine(ctx, l) {
-  const o = centreOffset(l.width);
-  ctx.strokeStyle = css(l.colour);
-  ctx.lineWidth = l.width;
-  ctx.lineCap = 'round';
-  ctx.beginPath();
-  ctx.moveTo(l.x1 + o, l.y1 + o);
-  ctx.lineTo(l.x2 + o, l.y2 + o);
-  ctx.stroke();
+// Colours as the canvas takes them, made once each.
+const colours = new Map();
+function colourOf(rgb) {
+  let text = colours.get(rgb);
+  if (text === undefined) colours.set(rgb, text = css(rgb));
+  return text;
 }
 
 // How far the face's outlines grow to each side when a bold is asked of it, which it lacks: a
@@ -68,28 +70,8 @@ function drawLine(ctx, l) {
 // emboldens it.
 const emboldening = (pixels) => Math.trunc(Math.trunc((pixels * 64) / 24) / 2) / 64;
 
-// A caption's text, drawn once into a small canvas of its own and copied from there at every
-// paint: text is by far the dearest thing to draw. The copy lands on whole device pixels, so the
-// text keeps its own position within a quarter of a device pixel, as the key says.
-const SUBPIXELS = 4;
-const MAX_CACHED = 1024;
-// Their pixels, too, are kept within a bound: a tablet gives a page little room for canvases, and
-// at a high pixel ratio each caption's canvas is large.
-const MAX_CACHED_PIXELS = 2 ** 21;
-const captions = new Map();
-let cachedPixels = 0;
-
-// What the kept captions' canvases hold, in pixels.
-export const cachedCaptionPixels = () => cachedPixels;
-
-function forgetCaptions() {
-  for (const { canvas } of captions.values()) canvas.width = canvas.height = 0;  // freed at once
-  captions.clear();
-  cachedPixels = 0;
-}
-
 function drawText(ctx, family, l, grow) {
-  ctx.fillStyle = css(l.fore);
+  ctx.fillStyle = colourOf(l.fore);
   if (!l.bold) {
     ctx.font = fontOf(family, l.pixels, false);
     ctx.fillText(l.caption, 0, 0);
@@ -107,67 +89,150 @@ function drawText(ctx, family, l, grow) {
   ctx.strokeText(l.caption, 0, 0);
 }
 
-function cachedText(family, l, box, grow, k, fx, fy) {
-  const key = `${k} ${l.pixels} ${l.bold} ${l.fore} ${fx} ${fy} ${l.caption}`;
-  let entry = captions.get(key);
-  if (entry) return entry;
-  const pad = Math.ceil((grow + 2) * k) + 2;
-  const above = Math.ceil(box.ascent * k) + pad;
-  const width = Math.ceil((box.width + grow) * k) + 2 * pad;
-  const height = above + Math.ceil((box.height - box.ascent) * k) + pad;
-  if (captions.size >= MAX_CACHED || cachedPixels + width * height > MAX_CACHED_PIXELS) forgetCaptions();
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  cachedPixels += width * height;
-  const c = canvas.getContext('2d');
-  c.setTransform(k, 0, 0, k, pad + fx, above + fy);
-  c.textBaseline = 'alphabetic';
-  drawText(c, family, l, grow);
-  entry = { canvas, pad, above };
-  captions.set(key, entry);
-  return entry;
+// Every caption's text is drawn once, for each quarter of a device pixel that its origin falls on,
+// into a picture of its own, and copied from there at every paint: text is by far the dearest
+// thing to draw. The pictures are drawn on one scratch canvas and taken from it as bitmaps, so a
+// new one costs no canvas and no context of its own. They are kept for as long as they fit: a drag
+// that goes back and forth draws each value once. When they are full, or the scale changes, the
+// pictures start afresh.
+const SUBPIXELS = 4;
+const PHASES = SUBPIXELS + 1;  // a quarter rounds up to the next whole pixel too
+// A tablet gives a page little room for pictures: they are kept within 2 million pixels.
+const MAX_PIXELS = 2 ** 21;
+
+class Pictures {
+  constructor() {
+    this.scratch = null;
+    this.ctx = null;
+    this.k = 0;
+    this.kept = new Map();    // by key(), see there
+    this.styles = new Map();  // a label's colours and font, by one number, to a small integer
+    this.texts = new Map();   // a caption to a small integer
+    this.pixels = 0;
+    this.draws = new Map();   // for the benchmarks: how often each picture was drawn
+  }
+
+  forget() {
+    for (const p of this.kept.values()) p.bitmap.close();  // freed at once
+    this.kept.clear();
+    this.pixels = 0;
+  }
+
+  // The picture of label `l`'s text with its origin at (fx, fy) of a device pixel, at `k` device
+  // pixels to a surface pixel: drawn now if it is not kept yet.
+  get(family, l, box, grow, k, fx, fy) {
+    if (k !== this.k) {
+      this.forget();
+      this.k = k;
+    }
+    const key = this.key(l, fx, fy);
+    const kept = this.kept.get(key);
+    if (kept) return kept;
+    const pad = Math.ceil((grow + 2) * k) + 2;
+    const above = Math.ceil(box.ascent * k) + pad;
+    const width = Math.ceil((box.width + grow) * k) + 2 * pad;
+    const height = above + Math.ceil((box.height - box.ascent) * k) + pad;
+    if (this.pixels + width * height > MAX_PIXELS) this.forget();
+    this.scratch ??= new OffscreenCanvas(width, height);
+    this.scratch.width = width;
+    this.scratch.height = height;
+    this.ctx ??= this.scratch.getContext('2d');
+    const c = this.ctx;
+    c.setTransform(k, 0, 0, k, pad + fx, above + fy);
+    c.textBaseline = 'alphabetic';
+    drawText(c, family, l, grow);
+    const picture = { bitmap: this.scratch.transferToImageBitmap(), width, height, pad, above };
+    this.kept.set(key, picture);
+    this.pixels += width * height;
+    const name = `${k} ${l.fore} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
+    this.draws.set(name, (this.draws.get(name) ?? 0) + 1);
+    return picture;
+  }
+
+  // One small integer for the label's look, its caption and the phase: a number key that the map
+  // finds without making anything.
+  key(l, fx, fy) {
+    const look = (l.fore * 256 + l.pixels) * 2 + (l.bold ? 1 : 0);
+    let style = this.styles.get(look);
+    if (style === undefined) this.styles.set(look, style = this.styles.size);
+    let text = this.texts.get(l.caption);
+    if (text === undefined) this.texts.set(l.caption, text = this.texts.size);
+    return ((text * 64 + style) * PHASES + fx * SUBPIXELS) * PHASES + fy * SUBPIXELS;
+  }
 }
 
-function drawLabel(ctx, family, l, k) {
-  const box = captionBox(family, l);
-  ctx.fillStyle = css(l.back);
+const pictures = new Pictures();
+
+// What the kept captions' pictures hold, in pixels.
+export const cachedCaptionPixels = () => pictures.pixels;
+// For the benchmarks: how often each caption's picture was drawn, by its look, phase and text.
+export const captionDraws = () => pictures.draws;
+
+// The frame's own state, set once a frame and then only when an element needs another value.
+let lastStroke = '', lastWidth = -1, lastFill = '';
+
+function drawLine(ctx, l) {
+  const o = centreOffset(l.width);
+  const colour = colourOf(l.colour);
+  if (colour !== lastStroke) ctx.strokeStyle = lastStroke = colour;
+  if (l.width !== lastWidth) ctx.lineWidth = lastWidth = l.width;
+  ctx.beginPath();
+  ctx.moveTo(l.x1 + o, l.y1 + o);
+  ctx.lineTo(l.x2 + o, l.y2 + o);
+  ctx.stroke();
+}
+
+// A label's box and its text's picture. `e` is where the surface's origin falls, in device pixels.
+function drawLabel(ctx, family, l, k, e) {
+  // The box is kept with the label's record while its caption and font stay.
+  if (l.boxText !== l.caption || l.boxPixels !== l.pixels || l.boxBold !== l.bold) {
+    l.box = captionBox(family, l);
+    l.boxText = l.caption;
+    l.boxPixels = l.pixels;
+    l.boxBold = l.bold;
+  }
+  const { box } = l;
+  const back = colourOf(l.back);
+  if (back !== lastFill) ctx.fillStyle = lastFill = back;
   ctx.fillRect(l.left, l.top, box.width, box.height);
   // Where the text's origin falls, in device pixels. The desktop puts a bold caption's baseline on
   // the nearest whole device pixel and the outline that much above it; the browser sets text on
   // whole device pixels only, so the outline goes up by the nearest whole number of them.
   const grow = l.bold ? emboldening(l.pixels) : 0;
-  const t = ctx.getTransform();
-  const x = t.e + (l.left + grow) * k;
-  const y = l.bold ? t.f + Math.round((l.top + box.ascent) * k) - Math.round(grow * k)
-                   : t.f + (l.top + box.ascent) * k;
+  const x = e + (l.left + grow) * k;
+  const y = l.bold ? e + Math.round((l.top + box.ascent) * k) - Math.round(grow * k)
+                   : e + (l.top + box.ascent) * k;
   const ix = Math.floor(x), iy = Math.floor(y);
   const fx = Math.round((x - ix) * SUBPIXELS) / SUBPIXELS, fy = Math.round((y - iy) * SUBPIXELS) / SUBPIXELS;
-  const text = cachedText(family, l, box, grow, k, fx, fy);
-  ctx.save();
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.drawImage(text.canvas, ix - text.pad, iy - text.above);
-  ctx.restore();
+  const p = pictures.get(family, l, box, grow, k, fx, fy);
+  // The copy lands on whole device pixels, pixel for pixel: the frame's transform is undone in the
+  // destination's numbers. (Asking for the nearest pixel's sampling would not help: Firefox then
+  // copies the picture's clear pixels over the box's soft edge.)
+  ctx.drawImage(p.bitmap, (ix - p.pad - e) / k, (iy - p.above - e) / k, p.width / k, p.height / k);
 }
 
-// Paints the whole of gamen's canvas: `k` device pixels to a surface pixel.
-export function paintFigure(ctx, model, k) {
-  const { design } = model;
-  const [gw, gh] = [design.surface[0] + 2 * design.surfaceBorder, design.surface[1] + 2 * design.surfaceBorder];
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-  ctx.setTransform(k, 0, 0, k, 0, 0);
-  drawBorder(ctx, design, gw, gh);
+// Paints the whole of gamen's canvas from the elements' records (Model.records): `k` device pixels
+// to a surface pixel, through one transform for the whole frame.
+export function paintFigure(ctx, design, records, k) {
+  const b = design.surfaceBorder;
+  const [sw, sh] = design.surface;
+  const [gw, gh] = [sw + 2 * b, sh + 2 * b];
+  const e = b * k;
+  ctx.setTransform(k, 0, 0, k, e, e);
+  ctx.clearRect(-b - 1, -b - 1, gw + 2, gh + 2);
+  drawBorder(ctx, design, gw, gh, b);
   ctx.save();
-  ctx.translate(design.surfaceBorder, design.surfaceBorder);
   ctx.beginPath();
-  ctx.rect(0, 0, design.surface[0], design.surface[1]);
+  ctx.rect(0, 0, sw, sh);
   ctx.clip();
-  ctx.textBaseline = 'alphabetic';
-  for (let id = 0; id < model.elements.length; ++id) {
-    if (!model.visible(id)) continue;
-    if (model.elements[id].kind === 'line') drawLine(ctx, model.line(id));
-    else drawLabel(ctx, design.fontFamily, model.label(id), k);
+  ctx.lineCap = 'round';
+  lastStroke = lastFill = '';
+  lastWidth = -1;
+  for (let id = 0; id < records.length; ++id) {
+    const r = records[id];
+    if (!r.visible) continue;
+    if (r.line) drawLine(ctx, r);
+    else drawLabel(ctx, design.fontFamily, r, k, e);
   }
   ctx.restore();
 }
