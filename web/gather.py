@@ -233,7 +233,6 @@ def single_file(plain: Path, out: Path):
         ('<html ', '<html data-edition="single" '),
         ('<link rel="stylesheet" href="style.css">', '<style>\n' + (plain / 'style.css').read_text(encoding='utf-8') + '</style>'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
-        ('<link rel="icon" href="icons/icon-192.png">\n', ''),
         ('<script src="boot.js"></script>', '<script>\n' + inline_script(sources['boot.js']) + '</script>'),
         ('<script type="module" src="main.js"></script>',
          '<script type="module">\n' + inline_script(''.join(text for _, text in linked)) + '</script>'),
@@ -243,6 +242,9 @@ def single_file(plain: Path, out: Path):
         if page.count(old) != 1:
             raise SystemExit(f'gather: index.html has not one {old!r}')
         page = page.replace(old, new)
+    # The single file holds all that the page would ask for ahead.
+    page = re.sub(r'<!-- Everything that the first figure needs.*?-->\n', '', page, flags=re.S)
+    page = re.sub(r'<link rel="(?:module)?preload" [^>]*>\n', '', page)
     (out / SINGLE_FILE).write_text(page, encoding='utf-8')
 
 

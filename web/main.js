@@ -17,6 +17,7 @@ class Page {
     this.design = model.design;
     this.stage = document.getElementById('stage');
     this.widgets = [];   // by control index: the element whose state shows the model's
+    this.shown = [];     // by control index: the state that its element shows, see syncControls
     this.scale = 1;
     this.ratio = window.devicePixelRatio || 1;  // the device pixel ratio that fit() laid out for
     this.dirty = true;
@@ -31,6 +32,7 @@ class Page {
     const family = `"${design.fontFamily}"`;
     stage.replaceChildren();
     this.gamen?.remove();
+    this.shown = [];
     stage.style.width = `${design.clientArea[0]}px`;
     stage.style.height = `${design.clientArea[1]}px`;
     stage.style.background = cssTriple(design.windowColor);
@@ -132,6 +134,7 @@ class Page {
 
   click(index) {
     this.used = true;
+    this.shown.fill(-1);
     this.model.click(index);
     this.handled();
     if (this.model.ended) this.end();
@@ -145,17 +148,21 @@ class Page {
     if (!this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
   }
 
+  // Each control's state is compared with the one last shown, and its element touched only when
+  // the two differ; a click may have changed its element itself, so after a click all are looked at.
   syncControls() {
-    this.model.controls.forEach((c, index) => {
-      const input = this.widgets[index];
-      if (!input) return;
-      const enabled = this.model.enabled(index);
+    const { model, widgets, shown } = this;
+    for (let index = 0; index < widgets.length; ++index) {
+      const input = widgets[index];
+      if (!input) continue;
+      const enabled = model.enabled(index);
+      const checked = input.type === 'button' ? false : model.checked(index);
+      const state = (enabled ? 1 : 0) | (checked ? 2 : 0);
+      if (state === shown[index]) continue;
+      shown[index] = state;
       if (input.disabled === enabled) input.disabled = !enabled;
-      if (c.kind !== 'button') {
-        const checked = this.model.checked(index);
-        if (input.checked !== checked) input.checked = checked;
-      }
-    });
+      if (input.type !== 'button' && input.checked !== checked) input.checked = checked;
+    }
   }
 
   // The largest uniform scale at which the whole window fits the viewport, centred. gamen's
@@ -288,6 +295,13 @@ function keepOffline(page) {
   }, (error) => console.warn('no offline copy:', error));
 }
 
+function showIcon() {
+  const icon = document.createElement('link');
+  icon.rel = 'icon';
+  icon.href = 'icons/icon-192.png';
+  document.head.append(icon);
+}
+
 // F11 shows the lesson alone on the whole screen, as a projector wants it.
 function toggleFullScreen() {
   if (document.fullscreenElement) document.exitFullscreen?.();
@@ -380,6 +394,9 @@ async function main() {
     }
   });
   keepOffline(page);
+  // The tab's icon only once the figure is on the screen: nothing that the figure does not need
+  // comes before it. The single file has none.
+  if (!document.documentElement.dataset.edition) requestAnimationFrame(() => setTimeout(showIcon));
   window.velmora = { model, page };  // for the page's own tests and benchmarks
   // A slow start may have shown the failure message meanwhile: the lesson is here after all.
   document.getElementById('failure').hidden = true;

@@ -23,7 +23,7 @@
 // VELMORA_WEB_ENGINES (chromium,firefox,webkit).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { dist, serve, openLesson } from '../../tests/web/harness.js';
+import { dist, published, serve } from '../../tests/web/harness.js';
 import { enginesToRun, launch } from '../../tests/web/engines.js';
 
 const runs = Number(process.env.VELMORA_BENCH_RUNS ?? 10);
@@ -257,10 +257,10 @@ async function pen(bench, dpr, rect) {
 
 // The page counts how often it draws each caption's picture: none may have been drawn twice.
 async function checkCaptions(page) {
-  const twice = await page.evaluate(async () => {
-    const { captionDraws } = await import('./painter.js');
+  const twice = await page.evaluate(async (painter) => {
+    const { captionDraws } = await import(`./${painter}`);
     return captionDraws ? [...captionDraws()].filter(([, n]) => n > 1) : null;
-  });
+  }, published('painter.js'));
   if (twice === null) return;
   if (twice.length) throw new Error(`captions drawn more than once: ${JSON.stringify(twice.slice(0, 5))}`);
 }
