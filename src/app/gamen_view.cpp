@@ -5,7 +5,9 @@
 // are the same whether all of a line is repainted or a part.
 #include "app/gamen_view.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -14,8 +16,10 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/gamen_accessible.h"
 #include "app/qt_design.h"
 #include "app/raster.h"
+#include "interaction/accessible_text.h"
 
 namespace velmora {
 namespace {
@@ -25,6 +29,8 @@ constexpr qsizetype kMaxPictureBytes = 8 << 20;  // of each font's label picture
 // Device pixels around an extent: a touched pixel's far side, half a pixel beyond its centre, and
 // as much again lost where the extent's edges are rounded to the device's grid.
 constexpr qreal kMargin = 1.5;
+constexpr float kStopStep = 1, kStopStepShift = 10;  // surface pixels an arrow moves a stop
+constexpr qreal kStopRingGap = 3;                    // surface pixels between a stop and its ring
 
 int16_t buttonCode(Qt::MouseButton b) {
     switch (b) {
@@ -71,8 +77,9 @@ GamenView::GamenView(Controller& controller, std::function<void()> handled, QWid
       handled_(std::move(handled)) {
     resize(toQRect(design::control(Control::gamen).place).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);  // moves with no button held reach the model too
-    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);           // moves with no button held reach the model too
+    setFocusPolicy(Qt::StrongFocus);  // for the window's tab order; syncStops decides after
+    installGamenAccessible();
     form_.gamen.AttachInk(&ink_);
     layOut();
 }
@@ -374,6 +381,141 @@ void GamenView::mouseReleaseEvent(QMouseEvent* event) {
     controller_.PointerUp(buttonCode(event->button()), shiftCode(event->modifiers()),
                           static_cast<float>(at.x()), static_cast<float>(at.y()));
     handled_();
+}
+
+// Arrows, with Shift ten times as far; any other modifier leaves the key to others. An arrow
+// that the stop does not take is used up all the same, so that it never moves the focus.
+void GamenView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const float step = (event->modifiers() & Qt::ShiftModifier) ? kStopStepShift : kStopStep;
+    float dx = 0, dy = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (others != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    keyFocus_ = true;
+    if (stop_ == KeyStop::DE && dy == 0) {
+        handled_();  // nothing moves, but the ring shows where the keys go
+        return;
+    }
+    controller_.KeyStep(stop_, dx, dy);
+    handled_();
+}
+
+void GamenView::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    keyFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason;
+    stop_ = reason == Qt::BacktabFocusReason && controller_.StopShown(KeyStop::Copy) ? KeyStop::Copy
+                                                                                     : KeyStop::DE;
+    QWidget::focusInEvent(event);
+    handled_();
+}
+
+// Tab from DE to the copy's stop while it is shown, Shift+Tab back; past them, to the controls.
+bool GamenView::focusNextPrevChild(bool next) {
+    const KeyStop to = next ? KeyStop::Copy : KeyStop::DE;
+    if (hasFocus() && stop_ != to && controller_.StopShown(to)) {
+        stop_ = to;
+        keyFocus_ = true;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+        handled_();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void GamenView::syncStops() {
+    const bool any = controller_.StopShown(KeyStop::DE);
+    setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
+    if (!controller_.StopShown(stop_)) stop_ = KeyStop::DE;
+    if (!any && hasFocus()) focusNextChild();
+    if (!controller_.HoldsPointer()) tellScreenReader();
+}
+
+// The stop's lines, letters and marks, and a gap around them, so that the ring hides none of them.
+QRect GamenView::stopRect() const {
+    QRectF r;
+    const auto line = [&r](const LineElement& l) {
+        r |= QRectF(QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2)).normalized();
+    };
+    const auto letter = [&r](const LabelElement& l) {
+        const qreal size = l.Font.get().pixelSize;
+        r |= QRectF(l.Left, l.Top, size, size);
+    };
+    if (stop_ == KeyStop::DE) {
+        for (size_t i = 1; i <= 3; ++i) line(i == 1 ? form_.Line2[1] : form_.Line3[i]);
+        letter(form_.Label3[1]);
+        letter(form_.Label3[2]);
+    } else if (form_.Line6[0].Visible) {
+        for (size_t i = 0; i <= 2; ++i) {
+            line(form_.Line6[i]);
+            letter(form_.Label5[i]);
+        }
+    } else {
+        for (size_t i = 0; i <= 2; ++i) line(form_.Line4[i]);
+        letter(form_.Label3[1]);
+        letter(form_.Label2[1]);
+        letter(form_.Label4);
+    }
+    r.adjust(-kStopRingGap, -kStopRingGap, kStopRingGap, kStopRingGap);
+    const QRectF inWidget(fromSurface(r.topLeft()), fromSurface(r.bottomRight()));
+    return inWidget.toAlignedRect() & areaInWidget_.toAlignedRect();
+}
+
+QString GamenView::accessibleName() const {
+    return QString::fromUtf8(controller_.StopShown(stop_) ? StopName(stop_) : design::kFigureName);
+}
+
+QString GamenView::accessibleValue() const {
+    if (!controller_.StopShown(stop_)) return QString();
+    return QString::fromStdString(StopValueText(form_, stop_));
+}
+
+QString GamenView::accessibleDescription() const {
+    return QString::fromStdString(FigureDescription(form_));
+}
+
+void GamenView::tellScreenReader() {
+    const QString name = accessibleName(), value = accessibleValue();
+    const QString description = accessibleDescription();
+    if (name != toldName_) {
+        toldName_ = name;
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    if (description != toldDescription_) {
+        toldDescription_ = description;
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    if (value != toldValue_) {
+        toldValue_ = value;
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void GamenView::focusOutEvent(QFocusEvent* event) {

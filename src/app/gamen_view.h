@@ -44,6 +44,22 @@ class GamenView : public QWidget {
     QPointF toSurface(const QPointF& widgetPos) const;
     QPointF fromSurface(const QPointF& surfacePos) const;
 
+    // The keys: while gamen has the focus, its stop takes the arrows (DE, and the copy of triangle
+    // DBF while DF is shown; Tab goes from one to the other). Only a focus that came by the
+    // keyboard, or a key step since, shows its ring.
+    KeyStop stop() const { return stop_; }
+    bool ringShown() const { return hasFocus() && keyFocus_; }
+    // Where the stop lies, DE or the copy (triangle DBF before it is made), in widget pixels
+    // within the drawing area.
+    QRect stopRect() const;
+    // After every handler: gamen is a Tab stop while it has a stop shown, and a screen reader
+    // hears what changed, once the pointer is let go.
+    void syncStops();
+    // What a screen reader hears of gamen: the stop's name and value, the figure's description.
+    QString accessibleName() const;
+    QString accessibleValue() const;
+    QString accessibleDescription() const;
+
     const InkImage& ink() const { return ink_; }
     // What the last sync asked to repaint, in widget pixels.
     const QRegion& lastDirty() const { return lastDirty_; }
@@ -59,7 +75,10 @@ class GamenView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void leaveEvent(QEvent* event) override;
 
   private:
@@ -103,8 +122,14 @@ class GamenView : public QWidget {
     void drawLine(const Pixels& to, const QRegion& clip, const LineElement& line) const;
     void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label);
 
+    // The stop as a screen reader should hear it: Qt's events for what changed since it last did.
+    void tellScreenReader();
+
     Controller& controller_;
     Form1& form_;
+    KeyStop stop_ = KeyStop::DE;
+    bool keyFocus_ = false;
+    QString toldName_, toldValue_, toldDescription_;
     std::function<void()> handled_;
     InkImage ink_;
     qreal scale_ = 1;

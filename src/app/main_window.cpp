@@ -2,10 +2,12 @@
 // controller.
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
@@ -109,6 +111,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     resize(first.size);
     if (first.maximised) setWindowState(Qt::WindowMaximized);
     layOut();
+    // The focus starts plainly seen, on the first control of the design's order that takes it.
+    gamen_->syncStops();
+    for (QWidget* w : tabOrder_)
+        if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    connect(qApp, &QApplication::focusChanged, this, [this] { placeFocusRing(); });
 
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(fullScreen, &QShortcut::activated, this,
@@ -146,6 +156,7 @@ void MainWindow::buildControls() {
                 break;
         }
         if (button) {
+            button->installEventFilter(this);
             connect(button, &QAbstractButton::clicked, this, [this, id = d.id] {
                 // A click while nothing is pressed: a release on gamen went astray.
                 if (QGuiApplication::mouseButtons() == Qt::NoButton) controller_.PointerLost();
@@ -165,9 +176,8 @@ void MainWindow::setTabOrder() {
         if (d.tab >= 0) order[n++] = &d;
     std::sort(order.begin(), order.begin() + n,
               [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
-    for (size_t i = 0; i + 1 < n; ++i)
-        QWidget::setTabOrder(widgets_[static_cast<size_t>(order[i]->id)],
-                             widgets_[static_cast<size_t>(order[i + 1]->id)]);
+    for (size_t i = 0; i < n; ++i) tabOrder_.push_back(widgets_[static_cast<size_t>(order[i]->id)]);
+    for (size_t i = 0; i + 1 < n; ++i) QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
 }
 
 QRect MainWindow::placeOf(const Rect& r) const {
@@ -199,7 +209,28 @@ void MainWindow::layOut() {
             widget->setGeometry(place);
         }
     }
+    placeFocusRing();
     update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
+}
+
+void MainWindow::placeFocusRing() {
+    QWidget* focused = focusWidget();
+    const int width =
+        std::max<int>(design::kFocusRingWidth, qRound(design::kFocusRingWidth * scale_));
+    if (focused == gamen_) {
+        if (gamen_->ringShown())
+            ring_.surround(gamen_->stopRect().translated(gamen_->pos()), width);
+        else
+            ring_.hide();
+    } else if (focused && focused->isVisible() && focused->parentWidget() == this) {
+        ring_.surround(focused->geometry(), width);
+    } else {
+        ring_.hide();
+    }
+}
+
+QRect MainWindow::focusRing() const {
+    return ring_.outer();
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
@@ -209,6 +240,8 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 void MainWindow::handled() {
     syncControls();
     gamen_->syncFromModel();
+    gamen_->syncStops();
+    placeFocusRing();
 }
 
 void MainWindow::syncControls() {
@@ -249,10 +282,33 @@ void MainWindow::showEvent(QShowEvent* event) {
 // Unmapped by the window system (by another client, or minimised without telling Qt so): Qt
 // reports it as an expose of nothing.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && buttonKey(button, static_cast<QKeyEvent*>(event))) return true;
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         !windowHandle()->isExposed())
         pointerLost();
     return QWidget::eventFilter(watched, event);
+}
+
+// Ctrl+Space switches the input method on and off, and Shift, Alt or Meta with Space are no
+// press of a button either: a pupil's ink would go with a pressed 初期画面. A Space already down
+// is let up, whatever is held by then.
+bool MainWindow::buttonKey(QAbstractButton* button, QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_Space:
+            return held != Qt::NoModifier &&
+                   !(event->type() == QEvent::KeyRelease && button->isDown());
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!qobject_cast<QPushButton*>(button) || held != Qt::NoModifier) return false;
+            if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) button->click();
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The dotted separator between the controls for DE and those below it.

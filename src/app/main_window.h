@@ -7,7 +7,9 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <vector>
 
+#include "app/focus_ring.h"
 #include "figure/form1.h"
 #include "interaction/controller.h"
 
@@ -34,6 +36,9 @@ class MainWindow : public QWidget {
     // Ends a hold of gamen that no release will end: nothing is pressed any more.
     void pointerLost();
 
+    // Where the focus ring stands, in window pixels; empty while none is shown.
+    QRect focusRing() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -49,11 +54,17 @@ class MainWindow : public QWidget {
     void buildControls();
     void setTabOrder();
     void layOut();
+    // The ring around the focused control, or around gamen's stop when the keys brought it there.
+    void placeFocusRing();
+    // Enter presses a focused push button as Space does; Space with a modifier presses nothing.
+    bool buttonKey(QAbstractButton* button, QKeyEvent* event);
 
     Form1 form_;
     Controller controller_{form_};
     GamenView* gamen_ = nullptr;
+    FocusRing ring_{this};
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
+    std::vector<QWidget*> tabOrder_;                 // the controls that take the focus, in order
     QStyle* style_ = nullptr;                        // check boxes' and options', scaled
     qreal scale_ = 1;
     QPointF origin_;

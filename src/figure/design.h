@@ -35,6 +35,10 @@ inline constexpr Color kBoxColor{255, 255, 255};
 inline constexpr Color kDisabledText{85, 85, 85};
 inline constexpr Color kHighlight{0, 0, 128};
 inline constexpr Color kHighlightText{255, 255, 255};
+// The ring around what has the keyboard's focus, a control or one of gamen's stops: black is
+// 18:1 on the window and 5:1 on gamen's green.
+inline constexpr Color kFocusRing{0, 0, 0};
+inline constexpr int16_t kFocusRingWidth = 2;
 
 // gamen: its drawing area, and the sunken border of two pixels around it.
 inline constexpr Size kSurface{789, 637};

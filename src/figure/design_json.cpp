@@ -56,6 +56,8 @@ std::string DesignJson() {
     j += ",\"clientArea\":" + pair(design::kClientArea.width, design::kClientArea.height);
     j += ",\"windowColor\":" + colour(design::kWindowColor);
     j += ",\"windowText\":" + colour(design::kWindowText);
+    j += ",\"focusRing\":{\"color\":" + colour(design::kFocusRing) +
+         ",\"width\":" + number(design::kFocusRingWidth) + "}";
     j += ",\"surface\":" + pair(design::kSurface.width, design::kSurface.height);
     j += ",\"surfaceColor\":" + colour(design::kSurfaceColor);
     j += ",\"surfaceBorder\":" + number(design::kSurfaceBorder);

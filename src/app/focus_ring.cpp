@@ -1,0 +1,46 @@
+// The focus ring's four strips, in the design's colour.
+#include "app/focus_ring.h"
+
+#include <QWidget>
+
+#include "app/qt_design.h"
+
+namespace velmora {
+
+FocusRing::FocusRing(QWidget* window) {
+    for (QWidget*& side : sides_) {
+        side = new QWidget(window);
+        side->setAttribute(Qt::WA_TransparentForMouseEvents);
+        side->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        QPalette pal = side->palette();
+        pal.setColor(QPalette::Window, toQColor(design::kFocusRing));
+        side->setPalette(pal);
+        side->setAutoFillBackground(true);
+        side->setFocusPolicy(Qt::NoFocus);
+        side->hide();
+    }
+}
+
+void FocusRing::surround(const QRect& inside, int width) {
+    const QRect outer = inside.adjusted(-width, -width, width, width);
+    if (outer == outer_ && sides_[0]->isVisible()) return;
+    outer_ = outer;
+    const QRect places[] = {
+        QRect(outer.left(), outer.top(), outer.width(), width),           // top
+        QRect(outer.left(), inside.bottom() + 1, outer.width(), width),   // bottom
+        QRect(outer.left(), inside.top(), width, inside.height()),        // left
+        QRect(inside.right() + 1, inside.top(), width, inside.height()),  // right
+    };
+    for (size_t i = 0; i < sides_.size(); ++i) {
+        sides_[i]->setGeometry(places[i]);
+        sides_[i]->show();
+        sides_[i]->raise();
+    }
+}
+
+void FocusRing::hide() {
+    outer_ = QRect();
+    for (QWidget* side : sides_) side->hide();
+}
+
+}  // namespace velmora
