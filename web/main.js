@@ -380,7 +380,15 @@ async function main() {
   const page = new Page(model);
   page.build();
   page.fit();
-  window.addEventListener('resize', () => page.fit());
+  // A print shows gamen as it is on the screen: laid out again for the paper, its canvases would
+  // lose their pixels, and no frame comes to paint them again before the page is printed.
+  let printing = false;
+  window.addEventListener('beforeprint', () => { printing = true; });
+  window.addEventListener('afterprint', () => {
+    printing = false;
+    page.fit();
+  });
+  window.addEventListener('resize', () => { if (!printing) page.fit(); });
   // A window moved to a screen of another pixel ratio is drawn again at that ratio.
   const watchRatio = () => matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
     .addEventListener('change', () => { page.fit(); watchRatio(); }, { once: true });

@@ -42,6 +42,9 @@ async function until(page, fn, value, timeout = 15000) {
   }
 }
 
+// The tests that only Chromium can give run where Chromium is among the engines to run.
+const chromiumOnly = { skip: enginesToRun(['chromium']).length === 0 && 'Chromium is not among the engines to run' };
+
 const holds = (page) => page.evaluate(() => [window.velmora.model.holdsPointer, window.velmora.model.state().dragMode]);
 
 // The lesson, opened from another page so that there is somewhere to go back to.
@@ -57,7 +60,7 @@ async function lessonAfterAnother(engine, folder) {
   return lesson;
 }
 
-test("chromium: the mouse's back and forward buttons on gamen leave neither the lesson nor the drag", { timeout: 60000 }, async () => {
+test("chromium: the mouse's back and forward buttons on gamen leave neither the lesson nor the drag", { timeout: 60000, ...chromiumOnly }, async () => {
   const lesson = await lessonAfterAnother('chromium', 'buttons');
   const { page } = lesson;
   try {
@@ -130,7 +133,7 @@ for (const engine of enginesToRun(['chromium', 'firefox'])) {
 
 // In a frame of another site: a DE drag released outside the frame ends at the next move inside,
 // and where the frame may not go full screen, F11 is the browser's.
-test('chromium: in a frame of another site, a release outside ends the drag; F11 is the browser\'s without allow="fullscreen"', { timeout: 60000 }, async () => {
+test('chromium: in a frame of another site, a release outside ends the drag; F11 is the browser\'s without allow="fullscreen"', { timeout: 60000, ...chromiumOnly }, async () => {
   const browser = browsers.chromium ??= await launch('chromium');
   for (const allow of [false, true]) {
     const page = await browser.newPage();
