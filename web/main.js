@@ -381,11 +381,29 @@ async function main() {
   page.build();
   page.fit();
   // A print shows gamen as it is on the screen: laid out again for the paper, its canvases would
-  // lose their pixels, and no frame comes to paint them again before the page is printed.
+  // lose their pixels, and no frame comes to paint them again before the page is printed. Chromium
+  // prints the figure's canvas over a white ground (the clearing of each paint), hiding the ink,
+  // and not quite at its place: so the print shows one canvas of both in their stead.
   let printing = false;
-  window.addEventListener('beforeprint', () => { printing = true; });
+  let sheet = null;
+  window.addEventListener('beforeprint', () => {
+    printing = true;
+    page.paint();
+    sheet?.remove();
+    sheet = document.createElement('canvas');
+    Object.assign(sheet, { width: page.canvas.width, height: page.canvas.height });
+    Object.assign(sheet.style, { width: page.canvas.style.width, height: page.canvas.style.height });
+    const ctx = sheet.getContext('2d');
+    ctx.drawImage(page.inkCanvas, 0, 0);
+    ctx.drawImage(page.canvas, 0, 0);
+    page.gamen.append(sheet);
+    for (const canvas of [page.inkCanvas, page.canvas]) canvas.style.visibility = 'hidden';
+  });
   window.addEventListener('afterprint', () => {
     printing = false;
+    sheet?.remove();
+    sheet = null;
+    for (const canvas of [page.inkCanvas, page.canvas]) canvas.style.visibility = '';
     page.fit();
   });
   window.addEventListener('resize', () => { if (!printing) page.fit(); });

@@ -100,8 +100,10 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
   canvas.addEventListener('pointercancel', lost);
   canvas.addEventListener('lostpointercapture', lost);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  // The mouse's back and forward buttons would leave the lesson, and the ink with it.
-  for (const type of ['mousedown', 'mouseup', 'auxclick']) {
+  // The mouse's back and forward buttons would leave the lesson, and the ink with it. A press on
+  // gamen is taken from its pointerdown on, so its mouse events may not come: every event that
+  // reports one of these buttons is kept from the browser.
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mouseup', 'auxclick']) {
     canvas.addEventListener(type, (e) => {
       if (e.button === 3 || e.button === 4) e.preventDefault();
     });
