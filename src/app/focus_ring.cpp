@@ -1,24 +1,33 @@
 // The focus ring's four strips, in the design's colour.
 #include "app/focus_ring.h"
 
-#include <QWidget>
+#include <QFocusFrame>
+#include <QPainter>
 
 #include "app/qt_design.h"
 
 namespace velmora {
+namespace {
+
+// A focus frame to Qt, so that it is no part of the window to a screen reader, filled with the
+// ring's colour.
+class Side : public QFocusFrame {
+  public:
+    explicit Side(QWidget* window) : QFocusFrame(window) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), toQColor(design::kFocusRing));
+    }
+};
+
+}  // namespace
 
 FocusRing::FocusRing(QWidget* window) {
-    for (QWidget*& side : sides_) {
-        side = new QWidget(window);
-        side->setAttribute(Qt::WA_TransparentForMouseEvents);
-        side->setAttribute(Qt::WA_OpaquePaintEvent, false);
-        QPalette pal = side->palette();
-        pal.setColor(QPalette::Window, toQColor(design::kFocusRing));
-        side->setPalette(pal);
-        side->setAutoFillBackground(true);
-        side->setFocusPolicy(Qt::NoFocus);
-        side->hide();
-    }
+    for (QWidget*& side : sides_) side = new Side(window);
 }
 
 void FocusRing::surround(const QRect& inside, int width) {

@@ -512,9 +512,11 @@ void GamenView::tellScreenReader() {
         QAccessible::updateAccessibility(&changed);
     }
     if (value != toldValue_) {
-        toldValue_ = value;
         QAccessibleValueChangeEvent changed(this, value);
         QAccessible::updateAccessibility(&changed);
+        QAccessibleTextUpdateEvent text(this, 0, toldValue_, value);
+        QAccessible::updateAccessibility(&text);
+        toldValue_ = value;
     }
 }
 

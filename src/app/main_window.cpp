@@ -157,6 +157,7 @@ void MainWindow::buildControls() {
         }
         if (button) {
             button->installEventFilter(this);
+            button->setAccessibleName(QString::fromUtf8(design::accessibleName(d.id)));
             connect(button, &QAbstractButton::clicked, this, [this, id = d.id] {
                 // A click while nothing is pressed: a release on gamen went astray.
                 if (QGuiApplication::mouseButtons() == Qt::NoButton) controller_.PointerLost();

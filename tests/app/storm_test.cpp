@@ -1,6 +1,7 @@
 // A storm of random user input through Qt's own event delivery: clicks on any control, drags,
-// touches, resizing and minimising. The figure stays whole and the controls show the model's
+// touches, keys, resizing and minimising. The figure stays whole and the controls show the model's
 // states.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointingDevice>
 #include <QRadioButton>
@@ -55,6 +56,24 @@ class StormTest : public QObject {
                 QTest::mouseRelease(gamen, held, {}, at);
                 held = Qt::NoButton;
                 event = "release";
+            } else if (kind < 70) {
+                // Keys where the focus is: arrows with and without Shift, Tab, Space, Enter,
+                // and Space with Ctrl.
+                static const std::pair<Qt::Key, Qt::KeyboardModifiers> kKeys[] = {
+                    {Qt::Key_Up, Qt::NoModifier},         {Qt::Key_Down, Qt::ShiftModifier},
+                    {Qt::Key_Left, Qt::NoModifier},       {Qt::Key_Right, Qt::ShiftModifier},
+                    {Qt::Key_Up, Qt::ShiftModifier},      {Qt::Key_Tab, Qt::NoModifier},
+                    {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Space, Qt::ControlModifier},
+                    {Qt::Key_Return, Qt::NoModifier},     {Qt::Key_Space, Qt::NoModifier}};
+                const auto& [key, modifiers] = kKeys[pick(0, 9)];
+                if (pick(0, 3) == 0) gamen->setFocus(Qt::TabFocusReason);
+                QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+                if (qobject_cast<QAbstractButton*>(to) &&
+                    static_cast<QAbstractButton*>(to)->text() == QString::fromUtf8("終了") &&
+                    (key == Qt::Key_Space || key == Qt::Key_Return))
+                    continue;
+                QTest::keyClick(to, key, modifiers);
+                event = "key";
             } else if (kind < 88) {
                 // Any control, enabled or not; a disabled one does nothing.
                 QAbstractButton* b = controls[pick(0, int(controls.size()) - 1)];

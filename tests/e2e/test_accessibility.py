@@ -1,0 +1,140 @@
+"""What a screen reader finds, through AT-SPI on a private D-Bus session: after DE is moved by keys,
+gamen is a slider named for DE whose text holds the lengths drawn and whose description is the
+figure's, and every pen is named with its row."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+import figure
+import harness
+
+SLIDER = 51                     # AT-SPI's role of a slider
+RADIO = 44
+TOOLS = {'dbus-daemon': 'dbus', 'gdbus': 'libglib2.0-bin',
+         'at-spi-bus-launcher': 'at-spi2-core'}
+LAUNCHER_DIRS = ('/usr/libexec', '/usr/lib/at-spi2-core')
+UP = -100
+
+
+def missing_tools():
+    found = {name: shutil.which(name, path=os.pathsep.join((os.environ.get('PATH', ''),)
+                                                          + LAUNCHER_DIRS))
+             for name in TOOLS}
+    return ['%s (package %s)' % (name, TOOLS[name]) for name, path in found.items() if not path]
+
+
+class Bus:
+    """One D-Bus connection by address, through gdbus."""
+
+    def __init__(self, address):
+        self.address = address
+
+    def call(self, dest, path, method, *args):
+        out = subprocess.run(['gdbus', 'call', '--address', self.address, '-d', dest, '-o', path,
+                              '-m', method, *args], capture_output=True, text=True, timeout=10)
+        if out.returncode != 0:
+            raise AssertionError('%s on %s: %s' % (method, path, out.stderr.strip()))
+        return out.stdout.strip()
+
+    def string(self, dest, path, name, interface='org.a11y.atspi.Accessible'):
+        out = self.call(dest, path, 'org.freedesktop.DBus.Properties.Get', interface, name)
+        return re.fullmatch(r"\(<'(.*)'>,\)", out, re.S).group(1)
+
+
+class Node:
+    def __init__(self, bus, dest, path):
+        self.bus, self.dest, self.path = bus, dest, path
+
+    def children(self):
+        out = self.bus.call(self.dest, self.path, 'org.a11y.atspi.Accessible.GetChildren')
+        return [Node(self.bus, d, p)
+                for d, p in re.findall(r"\('([^']*)', (?:objectpath )?'([^']*)'\)", out)]
+
+    def role(self):
+        out = self.bus.call(self.dest, self.path, 'org.a11y.atspi.Accessible.GetRole')
+        return int(re.search(r'uint32 (\d+)', out).group(1))
+
+    def name(self):
+        return self.bus.string(self.dest, self.path, 'Name')
+
+    def description(self):
+        return self.bus.string(self.dest, self.path, 'Description')
+
+    def text(self):
+        out = self.bus.call(self.dest, self.path, 'org.a11y.atspi.Text.GetText', '--', '0', '-1')
+        return re.fullmatch(r"\('(.*)',\)", out, re.S).group(1)
+
+    def walk(self):
+        yield self
+        for child in self.children():
+            yield from child.walk()
+
+
+def lengths(d, e):
+    """The value text of the lengths drawn for D and E, as their captions read."""
+    v = figure.values(e)
+    text = lambda x: ('%d' % x) if x == int(x) else ('%.1f' % x)
+    return '、'.join('%s＝%s' % (side, text(v[name])) for side, name in
+                    (('ＡＤ', 'AD'), ('ＡＥ', 'AE'), ('ＤＢ', 'DB'), ('ＥＣ', 'EC')))
+
+
+def main():
+    args = harness.parse_args(__doc__)
+    missing = missing_tools()
+    if missing:
+        raise AssertionError('missing tools: %s' % ', '.join(missing))
+    artifacts = harness.artifact_dir(args, 'atspi')
+    runtime = tempfile.mkdtemp(prefix='velmora-atspi-')
+    try:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        daemon = harness._start(['dbus-daemon', '--session', '--nofork', '--print-address=1'],
+                                stdout=subprocess.PIPE, env=env)
+        address = daemon.stdout.readline().decode().strip()
+        session_env = {'DBUS_SESSION_BUS_ADDRESS': address, 'XDG_RUNTIME_DIR': runtime,
+                       'QT_ACCESSIBILITY': '1', 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}
+        with harness.Session(args.program, artifacts, args.screen, args.scale,
+                             env=session_env) as session:
+            session.x('xdotool', 'windowfocus', '--sync', str(session.window))
+            keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab']
+            session.x('xdotool', 'key', '--delay', '20', *keys)
+            session.x('xdotool', 'key', '--delay', '20', '--repeat', '10', 'shift+Up')
+            d, e = figure.de_after(UP)
+            session.expect('de-moved-by-keys', figure.de_probes(d, e)
+                           + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
+
+            session_bus = Bus(address)
+            a11y = Bus(re.fullmatch(r"\('(.*)',\)", session_bus.call(
+                'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
+            root = Node(a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
+            # The program joins the registry a moment after its window shows.
+            deadline = time.monotonic() + harness.WAIT_TIMEOUT
+            while True:
+                nodes = [n for app in root.children() for n in app.walk()]
+                sliders = [n for n in nodes if n.role() == SLIDER]
+                if sliders or time.monotonic() > deadline:
+                    break
+                time.sleep(0.2)
+            assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
+            gamen = sliders[0]
+            assert gamen.name() == '線分ＤＥ', gamen.name()
+            assert gamen.text() == lengths(d, e), '%s, not %s' % (gamen.text(), lengths(d, e))
+            description = gamen.description()
+            assert description.startswith('三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。'), description
+            for part in ('線分ＤＥ', '長さ１', '長さ２'):
+                assert part in description, '%s not in %s' % (part, description)
+            pens = sorted(n.name() for n in nodes if n.role() == RADIO)
+            assert len(set(pens)) == 8 and all(p[:2] in ('太字', '細字') for p in pens), pens
+            nameless = [n.path for n in nodes[1:] if not n.name()]
+            assert not nameless, 'nameless objects: %s' % nameless
+        harness._stop(daemon)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    print('AT-SPI: %s, %s' % ('線分ＤＥ', lengths(d, e)))
+
+
+if __name__ == '__main__':
+    harness.run(main)
