@@ -276,8 +276,44 @@ void MainWindow::hideEvent(QHideEvent* event) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    if (windowHandle()) windowHandle()->installEventFilter(this);
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        connect(window, &QWindow::screenChanged, this, &MainWindow::watchScreen,
+                Qt::UniqueConnection);
+        watchScreen(window->screen());
+    }
     QWidget::showEvent(event);
+}
+
+// A move onto another screen, a screen removed under the window, a screen's scale changed: Qt
+// gives the window its new pixel ratio, but not always a resize to its new size in widget pixels,
+// and keeps what was on the screen. Asked once Qt has taken in the change.
+void MainWindow::watchScreen(QScreen* screen) {
+    if (screen != watched_) {
+        if (watched_) disconnect(watched_, nullptr, this, nullptr);
+        watched_ = screen;
+        if (screen) {
+            for (const auto changed :
+                 {&QScreen::geometryChanged, &QScreen::availableGeometryChanged})
+                connect(screen, changed, this, &MainWindow::screenChanged, Qt::QueuedConnection);
+            for (const auto changed :
+                 {&QScreen::logicalDotsPerInchChanged, &QScreen::physicalDotsPerInchChanged})
+                connect(screen, changed, this, &MainWindow::screenChanged, Qt::QueuedConnection);
+        }
+    }
+    QMetaObject::invokeMethod(this, &MainWindow::screenChanged, Qt::QueuedConnection);
+}
+
+void MainWindow::screenChanged() {
+    const QWindow* window = windowHandle();
+    if (!window) return;
+    const QSize now = window->geometry().size();
+    if (now != size()) {
+        resize(now);  // the same window, in the widget pixels of its new ratio
+    } else {
+        layOut();
+    }
+    gamen_->update();  // laid out at the new ratio before it paints
 }
 
 // Unmapped by the window system (by another client, or minimised without telling Qt so): Qt

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -58,6 +60,9 @@ class MainWindow : public QWidget {
     void placeFocusRing();
     // Enter presses a focused push button as Space does; Space with a modifier presses nothing.
     bool buttonKey(QAbstractButton* button, QKeyEvent* event);
+    // The window's screen, or its pixel ratio, changed: all of it is laid out and drawn again.
+    void watchScreen(QScreen* screen);
+    void screenChanged();
 
     Form1 form_;
     Controller controller_{form_};
@@ -68,6 +73,7 @@ class MainWindow : public QWidget {
     QStyle* style_ = nullptr;                        // check boxes' and options', scaled
     qreal scale_ = 1;
     QPointF origin_;
+    QPointer<QScreen> watched_;  // whose changes are followed
 };
 
 }  // namespace velmora

@@ -60,10 +60,14 @@ class Session(harness.Session):
             env = dict(os.environ, DISPLAY=self.xvfb.display)
             self.wm_proc = harness._start([self.wm], env=env, stdout=self.xlog, stderr=self.xlog)
             self.wait_for_wm()
+        self.prepare_display()
         self.app = harness._start([self.program], env=self.program_env(),
                                   stdout=self.applog, stderr=self.applog)
         self.window = self.find_window(harness.TITLE_PATTERN)
         self.wait_painted()
+
+    def prepare_display(self):
+        """What a test sets up on the display before the program starts: nothing here."""
 
     def wait_for_wm(self):
         """Until the window manager has taken the screen: its own windows are of its class."""
