@@ -10,11 +10,18 @@ const WASM_FILE = new URL('velmora.wasm', import.meta.url);
 const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
 // boot.js's: the failure message and the stall timer. Without it the lesson runs unguarded.
 const start = window.velmoraStart ?? { failed() {}, progressed() {} };
+const HEADING = 'Label1';  // the window's heading: the page's h1
+const ROW_PITCH = 16;      // the rows of the bar above gamen stand this far apart in the design
+const PANEL_TEXT = 1.5;    // the panel's type against the design's
+const PANEL_PADDING = 12;  // CSS pixels around the panel, and between its columns, as its
+const PANEL_GAP = 12;      // stylesheet has them
+const TEXT_SLACK = 1.1;    // text drawn this much wider than its font says is enlarged
 
 class Page {
   constructor(model) {
     this.model = model;
     this.design = model.design;
+    this.lesson = document.getElementById('lesson');
     this.stage = document.getElementById('stage');
     this.widgets = [];   // by control index: the element whose state shows the model's
     this.shown = [];     // by control index: the state that its element shows, see syncControls
@@ -29,27 +36,14 @@ class Page {
 
   build() {
     const { design, stage } = this;
-    const family = `"${design.fontFamily}"`;
     stage.replaceChildren();
     this.gamen?.remove();
     this.shown = [];
-    stage.style.width = `${design.clientArea[0]}px`;
-    stage.style.height = `${design.clientArea[1]}px`;
     stage.style.background = cssTriple(design.windowColor);
     stage.style.color = cssTriple(design.windowText);
     document.body.style.background = cssTriple(design.windowColor);
-
-    const place = (el, [left, top, width, height], sized = true) => {
-      el.style.left = `${left}px`;
-      el.style.top = `${top}px`;
-      if (sized) {
-        el.style.width = `${width}px`;
-        el.style.height = `${height}px`;
-      }
-    };
-    const font = (el, [pixels, bold]) => {
-      el.style.font = `${bold ? 'bold ' : ''}${pixels}px ${family}`;
-    };
+    this.items = [];  // every element of the window with its design: the layouts place them
+    this.mode = null;
 
     // Controls in their focus order, so the keyboard walks them as the design says.
     const order = design.controls.map((c, index) => ({ c, index }))
@@ -59,54 +53,165 @@ class Page {
       let input = null;
       switch (c.kind) {
         case 'label':
-          el = document.createElement('div');
+          el = document.createElement(c.name === HEADING ? 'h1' : 'div');
           el.className = 'text';
           el.textContent = c.caption;
           el.style.color = cssTriple(c.fore);
           el.style.background = cssTriple(c.back);
-          place(el, c.place, false);
           break;
         case 'button':
           el = document.createElement('button');
           el.type = 'button';
           el.textContent = c.caption;
           input = el;
-          place(el, c.place);
           break;
         case 'checkbox':
         case 'option':
+          // The input covers its label, and more where the label is small: the label draws it.
           el = document.createElement('label');
+          el.className = c.kind;
           input = document.createElement('input');
           input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
           if (c.kind === 'option') input.name = 'pen';
+          if (c.spoken && c.spoken !== c.caption) input.setAttribute('aria-label', c.spoken);
           el.append(input, c.caption);
-          place(el, c.place);
           break;
         case 'surface':
           el = this.buildSurface(c);
           break;
       }
       el.dataset.control = c.name;
-      if (c.kind !== 'surface') font(el, c.font);
       if (input) {
         input.addEventListener('click', () => this.click(index));
         this.widgets[index] = input;
       }
       // gamen lies over the window, outside its scaling (see fit); first, for the focus order.
       if (c.kind === 'surface') stage.before(el);
-      else stage.append(el);
+      else {
+        stage.append(el);
+        this.items.push({ el, c });
+      }
     }
 
     const s = design.separator;
     const line = document.createElement('div');
     line.className = 'separator';
-    place(line, [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width]);
     const colour = cssTriple(s.color);
     line.style.background = s.dotted
       ? `repeating-linear-gradient(to right, ${colour} 0 1px, transparent 1px 2px)` : colour;
     stage.append(line);
+    this.items.push({ el: line, c: { place: [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width] } });
+    // In the panel, the place that the figure takes.
+    this.slot = document.createElement('div');
+    this.slot.className = 'figure-slot';
+    stage.append(this.slot);
+    this.orderPanel();
+    // A line of the design's smallest type, watched: larger text, now or later, fits anew.
+    this.textProbe?.remove();
+    this.textProbe = document.createElement('span');
+    this.textProbe.className = 'text-probe';
+    this.textProbe.setAttribute('aria-hidden', 'true');
+    const small = Math.min(...design.controls.filter((c) => c.font).map((c) => c.font[0]));
+    this.textProbe.style.font = `${small}px "${design.fontFamily}"`;
+    this.textProbe.textContent = design.controls.map((c) => c.caption).join('');
+    this.lesson.append(this.textProbe);
+    this.textWatch?.disconnect();
+    this.textWatch = new ResizeObserver(() => { if (this.mode) this.fit(); });
+    this.textWatch.observe(this.textProbe);
     stage.hidden = false;
     this.syncControls();
+  }
+
+  // The panel's order, from the design's places: the column beside gamen from the top, the
+  // separator where it stands in it and 終了 last; then the bar above gamen row by row, each row
+  // of pens on a line of its own behind its label. The heading and the figure come first.
+  orderPanel() {
+    const [gx, gy, gw] = this.design.controls.find((c) => c.kind === 'surface').place;
+    const beside = [], above = [];
+    let heading = null;
+    for (const item of this.items) {
+      const [left, top] = item.c.place;
+      if (item.c.name === HEADING) heading = item;
+      else if (left >= gx + gw) beside.push(item);
+      else if (top < gy) above.push(item);
+    }
+    const rowOf = (item) => Math.round(item.c.place[1] / ROW_PITCH);
+    beside.sort((a, b) => a.c.place[1] - b.c.place[1]);
+    above.sort((a, b) => rowOf(a) - rowOf(b) || a.c.place[0] - b.c.place[0]);
+    const sequence = [heading, this.slot, ...beside, 'break'];
+    for (const item of above) {
+      if (item.c.kind === 'label') sequence.push('break');
+      sequence.push(item);
+    }
+    beside.at(-1).el.classList.add('last');
+    sequence.forEach((item, i) => {
+      let el = item?.el ?? item;
+      if (item === 'break') {
+        el = document.createElement('div');
+        el.className = 'break';
+        this.stage.append(el);
+      }
+      el.style.order = String(i);
+    });
+  }
+
+  // The design's layout: every control at its place in the window, in its font; the whole window
+  // scaled in fit(). The pens' inputs reach from the window's top to gamen's, split between their
+  // rows, so that each is at least 24 pixels tall.
+  layoutDesign() {
+    const { design, stage } = this;
+    stage.classList.remove('panel');
+    stage.style.width = `${design.clientArea[0]}px`;
+    stage.style.height = `${design.clientArea[1]}px`;
+    const gamenTop = design.controls.find((c) => c.kind === 'surface').place[1];
+    const options = this.items.filter((i) => i.c.kind === 'option');
+    const rows = [...new Set(options.map((i) => i.c.place[1]))].sort((a, b) => a - b);
+    const bottoms = rows.map((top) => top + options.find((i) => i.c.place[1] === top).c.place[3]);
+    const edges = [0, ...rows.slice(1).map((top, r) => (bottoms[r] + top) / 2), gamenTop];
+    for (const { el, c } of this.items) {
+      const [left, top, width, height] = c.place;
+      Object.assign(el.style, { left: `${left}px`, top: `${top}px` });
+      if (c.kind !== 'label') Object.assign(el.style, { width: `${width}px`, height: `${height}px` });
+      if (c.font) this.setFont(el, c.font, 1);
+      const input = el.querySelector('input');
+      if (!input) continue;
+      if (c.kind !== 'option') {
+        Object.assign(input.style, { top: '0px', width: `${width}px`, height: `${height}px` });
+        continue;
+      }
+      // A pen's box may overlap the next one's in its row by a pixel; its target stops there.
+      const r = rows.indexOf(top);
+      const next = Math.min(...options.map((o) => o.c.place).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
+      Object.assign(input.style, { top: `${edges[r] - top}px`, height: `${edges[r + 1] - edges[r]}px`,
+        width: `${Math.min(width, next - left)}px` });
+    }
+  }
+
+  // The panel: the figure across the viewport's width, the controls below it, in their design's
+  // colours and larger type, each at least 44 pixels square and free to grow with its caption.
+  layoutPanel() {
+    const { stage } = this;
+    stage.classList.add('panel');
+    stage.style.width = stage.style.height = '';
+    for (const { el, c } of this.items) {
+      for (const p of ['left', 'top', 'width', 'height']) el.style[p] = '';
+      if (c.font) this.setFont(el, c.font, PANEL_TEXT);
+      const input = el.querySelector('input');
+      if (input) input.style.top = input.style.width = input.style.height = '';
+    }
+  }
+
+  setFont(el, [pixels, bold], times) {
+    el.style.font = `${bold ? 'bold ' : ''}${pixels * times}px "${this.design.fontFamily}"`;
+  }
+
+  // Whether the browser draws text larger than the page asks (a minimum font size, or text zoomed
+  // alone): the design's boxes would not hold their captions then.
+  textEnlarged() {
+    const probe = this.textProbe;
+    const ctx = document.createElement('canvas').getContext('2d');
+    ctx.font = probe.style.font;
+    return probe.getBoundingClientRect().width > ctx.measureText(probe.textContent).width * TEXT_SLACK;
   }
 
   // gamen: the ink canvas beneath, the figure's canvas over it taking the pointer.
@@ -116,8 +221,11 @@ class Page {
     this.inkCanvas = document.createElement('canvas');
     this.inkCanvas.className = 'ink';
     this.canvas = document.createElement('canvas');
-    this.canvas.tabIndex = 0;
-    this.canvas.setAttribute('aria-label', '図');
+    // The figure is a picture to assistive technology, named by its description; what moves on it
+    // has stand-ins of its own. It takes the focus from a press, not from Tab.
+    this.canvas.tabIndex = -1;
+    this.canvas.setAttribute('role', 'img');
+    this.inkCanvas.setAttribute('aria-hidden', 'true');
     box.append(this.inkCanvas, this.canvas);
     this.gamen = box;
     this.gamenPlace = [c.place[0], c.place[1]];
@@ -165,26 +273,77 @@ class Page {
     }
   }
 
-  // The largest uniform scale at which the whole window fits the viewport, centred. gamen's
-  // canvases are shown pixel for pixel on the screen's, so that the figure stays sharp at any
-  // scale: they lie over the window, outside its scaling, at exactly the size of their pixels, and
-  // the window is centred to the nearest device pixel that puts gamen's corner on one.
+  // Portrait, or with text larger than the design's boxes hold, the panel; else the design.
   fit() {
+    const portrait = innerHeight > innerWidth;
+    const mode = portrait || this.textEnlarged() ? 'panel' : 'design';
+    if (mode !== this.mode) {
+      this.mode = mode;
+      if (mode === 'panel') this.layoutPanel();
+      else this.layoutDesign();
+    }
+    this.ratio = window.devicePixelRatio || 1;
+    const [left, top] = mode === 'panel' ? this.fitPanel(portrait) : this.fitDesign();
+    this.placeGamen(left, top);
+  }
+
+  // The largest uniform scale at which the whole window fits the viewport, centred to the nearest
+  // device pixel that puts gamen's corner on one.
+  fitDesign() {
     const [w, h] = this.design.clientArea;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
     const scale = Math.min(vw / w, vh / h);
-    const dpr = window.devicePixelRatio || 1;
-    this.ratio = dpr;
     const [gx, gy] = this.gamenPlace;
-    const [gw, gh] = this.gamenSize;
-    const snap = (v) => Math.round(v * dpr) / dpr;
+    const snap = (v) => Math.round(v * this.ratio) / this.ratio;
     const left = snap((vw - w * scale) / 2 + gx * scale), top = snap((vh - h * scale) / 2 + gy * scale);
     this.scale = scale;
     this.stage.style.transform = `translate(${left - gx * scale}px, ${top - gy * scale}px) scale(${scale})`;
+    this.stage.style.setProperty('--unscale', String(1 / scale));
+    return [left, top];
+  }
+
+  // Upright, gamen as wide as the viewport with the controls in rows below it, the page scrolling
+  // where they do not fit. Lying, gamen as tall as it fits beside the controls, which stand in
+  // columns to its right. Its corner on a device pixel.
+  fitPanel(portrait) {
+    const { stage, slot } = this;
+    stage.style.transform = '';
+    stage.style.setProperty('--unscale', '1');
+    stage.classList.toggle('side', !portrait);
+    const [gw, gh] = this.gamenSize;
+    const width = stage.clientWidth - 2 * PANEL_PADDING;
+    let scale = width / gw;
+    if (!portrait) {
+      // The slot fills the first column under the heading; the controls take what they need of
+      // the width beside it, and gamen the rest of the column.
+      slot.style.width = slot.style.height = '0px';
+      // (Less a pixel, which layout's rounding might otherwise take for a column of its own.)
+      const height = Math.floor(stage.getBoundingClientRect().bottom - PANEL_PADDING - slot.getBoundingClientRect().top) - 1;
+      slot.style.height = `${height}px`;
+      const controls = [...stage.children].filter((el) => el !== slot && el.localName !== 'h1' && el.offsetParent)
+        .map((el) => el.getBoundingClientRect());
+      const used = Math.max(...controls.map((r) => r.right)) - Math.min(...controls.map((r) => r.left));
+      scale = Math.min((width - used - PANEL_GAP) / gw, height / gh);
+    } else {
+      slot.style.height = `${gh * scale}px`;
+    }
+    this.scale = scale;
+    slot.style.width = `${gw * scale}px`;
+    const r = slot.getBoundingClientRect(), frame = this.lesson.getBoundingClientRect();
+    const snap = (v) => Math.round(v * this.ratio) / this.ratio;
+    return [snap(r.left - frame.left), snap(r.top - frame.top + this.lesson.scrollTop)];
+  }
+
+  // gamen's canvases are shown pixel for pixel on the screen's, so that the figure stays sharp at
+  // any scale: they lie over the window, outside its scaling, at exactly the size of their pixels.
+  placeGamen(left, top) {
+    const dpr = this.ratio;
+    const [gw, gh] = this.gamenSize;
     // Layout rounds places and sizes to whole CSS pixels, which a device pixel need not be: so the
     // canvases are laid out at their pixels' count and the whole of gamen shrunk by the ratio.
     this.gamen.style.transform = `translate(${left}px, ${top}px) scale(${1 / dpr})`;
-    const k = scale * dpr;
+    this.gamen.style.setProperty('--unscale', String(dpr));
+    const k = this.scale * dpr;
     // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
     // drawn again whenever that happens, though the scale may not have changed.
     const [width, height] = [Math.round(gw * k), Math.round(gh * k)];

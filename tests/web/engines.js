@@ -30,11 +30,12 @@ export function enginesToRun(wanted = ENGINES) {
   return only ? wanted.filter((e) => only.includes(e)) : wanted;
 }
 
-// A browser of the engine: newPage(), close(), and what it can do (`features`).
-export async function launch(engine) {
+// A browser of the engine: newPage(), close(), and what it can do (`features`). `minimumFontSize`
+// (Chromium and Firefox) is the least font size of the browser's settings, in CSS pixels.
+export async function launch(engine, { minimumFontSize } = {}) {
   switch (engine) {
-    case 'chromium': return puppeteerBrowser('chromium', await launchChromium(), { offline: true, touch: 'real', pen: true });
-    case 'firefox': return puppeteerBrowser('firefox', await launchFirefox(), { offline: true, touch: 'real', pen: false });
+    case 'chromium': return puppeteerBrowser('chromium', await launchChromium({ minimumFontSize }), { offline: true, touch: 'real', pen: true });
+    case 'firefox': return puppeteerBrowser('firefox', await launchFirefox({ minimumFontSize }), { offline: true, touch: 'real', pen: false });
     case 'webkit': return WebKitBrowser.launch();
     default: throw new Error(`no engine ${engine}`);
   }
@@ -46,11 +47,14 @@ function puppeteerBrowser(engine, browser, features) {
   return browser;
 }
 
-async function launchFirefox() {
+async function launchFirefox({ minimumFontSize } = {}) {
   const executablePath = process.env.VELMORA_FIREFOX ?? findOnPath('firefox-esr', 'firefox');
   if (!executablePath) throw new Error('no Firefox on PATH: install firefox-esr (scripts/setup does)');
   // puppeteer gives Firefox a profile of its own and removes it when the browser closes.
-  return puppeteer.launch({ browser: 'firefox', executablePath, headless: true });
+  // The least size is set for each script's fonts: the page is in Japanese.
+  const extraPrefsFirefox = minimumFontSize
+    ? Object.fromEntries(['ja', 'x-western', 'x-unicode'].map((lang) => [`font.minimum-size.${lang}`, minimumFontSize])) : {};
+  return puppeteer.launch({ browser: 'firefox', executablePath, headless: true, extraPrefsFirefox });
 }
 
 // Resizes a page's viewport, in CSS pixels at a device pixel ratio, as turning a tablet or moving

@@ -3,7 +3,7 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -68,10 +68,16 @@ export function findOnPath(...names) {
   return null;
 }
 
-export async function launchChromium() {
+// `minimumFontSize` sets the browser's least font size in CSS pixels, as its settings do.
+export async function launchChromium({ minimumFontSize } = {}) {
   const executablePath = process.env.VELMORA_CHROMIUM ?? findOnPath('chromium', 'chromium-browser', 'google-chrome');
   if (!executablePath) throw new Error('no Chromium on PATH: install chromium (scripts/setup does)');
   const profile = mkdtempSync(path.join(tmpdir(), 'velmora-chromium-'));
+  if (minimumFontSize) {
+    mkdirSync(path.join(profile, 'Default'));
+    writeFileSync(path.join(profile, 'Default', 'Preferences'),
+      JSON.stringify({ webkit: { webprefs: { minimum_font_size: minimumFontSize } } }));
+  }
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -9,7 +9,7 @@ import { artifacts, openLesson, serve } from './harness.js';
 import { enginesToRun, launch, resize } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
-import { Shot, decodePng, near, probe } from './shot.js';
+import { Shot, decodePng, near, noPixelsIn, pixelsIn, probe } from './shot.js';
 
 // The lesson's window and gamen's place in it, border included, in the window's pixels.
 const WINDOW_SIZE = [1014, 700];
@@ -28,8 +28,15 @@ const STROKE = [[40, 60], [130, 60], [215, 60], [300, 60]];  // the red pen acro
 const STROKE_WIDTH = 3;
 const CRISP_REGION = [520, 95, 700, 215];  // around A: its letter and both sides, in surface pixels
 
-// Where the page has to put things in a viewport of CSS size [vw, vh] at ratio dpr.
+// Where the page has to put things in a viewport of CSS size [vw, vh] at ratio dpr. Upright, the
+// controls go to a panel below gamen, which takes the viewport's width less the panel's padding.
+const PANEL_PADDING = 12;
 function expectedFit([vw, vh], dpr) {
+  if (vh > vw) {
+    const scale = (vw - 2 * PANEL_PADDING) / GAMEN[2];
+    return { panel: true, scale, left: PANEL_PADDING, corner: [PANEL_PADDING * dpr],
+      pixels: [Math.round(GAMEN[2] * scale * dpr), Math.round(GAMEN[3] * scale * dpr)] };
+  }
   const scale = Math.min(vw / WINDOW_SIZE[0], vh / WINDOW_SIZE[1]);
   const left = (vw - WINDOW_SIZE[0] * scale) / 2, top = (vh - WINDOW_SIZE[1] * scale) / 2;
   return {
@@ -68,12 +75,19 @@ class FittedLesson extends Lesson {
     assert.deepEqual(got.viewport, size, `viewport ${where}`);
     assert.equal(got.dpr, this.dpr, `ratio ${where}`);
     const [a, b, c, d, tx, ty] = got.matrix;
-    assert.deepEqual([b, c], [0, 0], `not turned or skewed, ${where}`);
-    assert.ok(close(a, want.scale, 1e-5 * want.scale) && close(d, want.scale, 1e-5 * want.scale),
-      `scale ${a} × ${d}, not ${want.scale}, ${where}`);
-    // Centred to half a device pixel, so that gamen's corner falls on a whole one.
-    assert.ok(close(tx, want.left, 0.5 / this.dpr + 1e-3) && close(ty, want.top, 0.5 / this.dpr + 1e-3),
-      `window at (${tx}, ${ty}), not centred at (${want.left}, ${want.top}), ${where}`);
+    if (want.panel) {
+      assert.deepEqual(got.matrix, [1, 0, 0, 1, 0, 0], `the panel is not scaled, ${where}`);
+      assert.ok(want.scale >= 0.95, `gamen at ${want.scale} of its size, ${where}`);
+      // Under the heading, wherever that ends.
+      want.corner[1] = got.canvases[0].rect[1] * this.dpr;
+    } else {
+      assert.deepEqual([b, c], [0, 0], `not turned or skewed, ${where}`);
+      assert.ok(close(a, want.scale, 1e-5 * want.scale) && close(d, want.scale, 1e-5 * want.scale),
+        `scale ${a} × ${d}, not ${want.scale}, ${where}`);
+      // Centred to half a device pixel, so that gamen's corner falls on a whole one.
+      assert.ok(close(tx, want.left, 0.5 / this.dpr + 1e-3) && close(ty, want.top, 0.5 / this.dpr + 1e-3),
+        `window at (${tx}, ${ty}), not centred at (${want.left}, ${want.top}), ${where}`);
+    }
     const corner = got.canvases[0].rect.slice(0, 2).map((v) => v * this.dpr);
     for (const [i, canvas] of got.canvases.entries()) {
       assert.deepEqual(canvas.pixels, want.pixels, `canvas ${i}'s pixels ${where}`);
@@ -91,6 +105,29 @@ class FittedLesson extends Lesson {
     this.k = want.pixels[0] / GAMEN[2];
     this.origin = this.corner.map((v) => v + BORDER * this.k);
     await this.readFrame();
+  }
+
+  // In the panel the controls stand where its layout puts them: they are found by their elements.
+  async clickControl(name) {
+    if (!this.want.panel) return super.clickControl(name);
+    const [x, y, w, h] = await this.controlRect(name);
+    await this.page.mouse.click(x + w / 2, y + h / 2);
+  }
+
+  controlRect(name) {
+    return this.page.evaluate((n) => {
+      const r = document.querySelector(`[data-control="${n}"]`).getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    }, F.CONTROL_NAMES[name]);
+  }
+
+  // How a control's caption looks, where the page shows it, as a probe.
+  async captionLook(name, enabled) {
+    if (!this.want.panel) return F.captionLook(name, F.CONTROLS[name], enabled);
+    const [x, y, w, h] = await this.controlRect(name);
+    const [left, top] = this.surfaceOf([x, y]), [right, bottom] = this.surfaceOf([x + w, y + h]);
+    return (enabled ? pixelsIn : noPixelsIn)(`${name} ${enabled ? 'enabled' : 'greyed'}`, [left, top, right, bottom],
+      [0, 0, 0], F.DARK_TOL, 20);
   }
 
   // Page coordinates of a surface point, and the surface point of page coordinates.
@@ -286,11 +323,13 @@ for (const engine of enginesToRun()) {
         browsers[engine] ??= await launch(engine);
         const lesson = await openFitted(browsers[engine], server.url, run);
         try {
-          await lesson.expect('fitted', [...F.triangleOnly(2), marginProbe(lesson), borderProbe(lesson), await crispProbe(lesson),
-            ...['ＤＥ', '終了'].map((c) => F.captionLook(c, F.CONTROLS[c], true))]);
+          // Upright, the panel fills what gamen leaves of the viewport: no margin to look at.
+          const margins = () => (lesson.want.panel ? [] : [marginProbe(lesson)]);
+          await lesson.expect('fitted', [...F.triangleOnly(2), ...margins(), borderProbe(lesson), await crispProbe(lesson),
+            ...await Promise.all(['ＤＥ', '終了'].map((c) => lesson.captionLook(c, true)))]);
           const [d, e] = await dragAndWrite(lesson);
           const shown = () => [...F.deProbes(d, e), ...F.noDeProbes(...F.deAfter(0)), ...strokeProbes()];
-          await lesson.expect('dragged-and-written', [...shown(), marginProbe(lesson)]);
+          await lesson.expect('dragged-and-written', [...shown(), ...margins()]);
           if (name === 'portrait') {
             // Turned to landscape: the window fits anew; DE and the ink stay where they were in the figure.
             const [width, height] = SIZES.landscape;

@@ -1,0 +1,127 @@
+// The page's layout for every pupil, in each engine: on an upright tablet gamen across the width
+// with the controls in a panel below it, and in a landscape viewport the design's own layout;
+// with the browser's least font size at 24 (Chromium and Firefox) the controls grow into the panel
+// rather than clip. In each: every control inside the viewport, every target large enough, no
+// caption beyond its control and nothing over anything else. Screenshots are kept to look at.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { artifacts, serve } from './harness.js';
+import { enginesToRun, launch } from './engines.js';
+import { settle } from './session.js';
+
+const SIZES = { portrait: [820, 1180], laptop: [1366, 768] };
+const PANEL_TARGET = 44;   // CSS pixels, each way, in the panel
+const DESIGN_TARGET = 24;  // in the design's layout
+const MINIMUM_FONT = 24;
+const SLACK = 0.5;         // layout's rounding, in CSS pixels
+
+// [engine, the least font size or none]: the enlarged text only where the browser has the setting.
+const RUNS = [['chromium', 0], ['firefox', 0], ['webkit', 0], ['chromium', MINIMUM_FONT], ['firefox', MINIMUM_FONT]];
+
+let server;
+const browsers = {};
+before(async () => {
+  server = await serve();
+});
+after(async () => {
+  for (const browser of Object.values(browsers)) await browser.close();
+  await server?.close();
+});
+
+// Every control's boxes as the page lays them out: the element, its target (a check box's or a
+// pen's input lies over its label, reaching further), and the ink of its caption.
+function measure(page) {
+  return page.evaluate(() => {
+    const box = (r) => [r.left, r.top, r.right, r.bottom];
+    const textBox = (el) => {
+      const rects = [...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).flatMap((n) => {
+        const range = document.createRange();
+        range.selectNodeContents(n);
+        return [...range.getClientRects()];
+      }).filter((r) => r.width > 0);
+      return rects.length ? box({ left: Math.min(...rects.map((r) => r.left)), top: Math.min(...rects.map((r) => r.top)),
+        right: Math.max(...rects.map((r) => r.right)), bottom: Math.max(...rects.map((r) => r.bottom)) }) : null;
+    };
+    const controls = [...document.querySelectorAll('#stage [data-control]')].map((el) => {
+      const target = el.localName === 'label' ? el.querySelector('input') : el.localName === 'button' ? el : null;
+      return { name: el.dataset.control, box: box(el.getBoundingClientRect()), target: target && box(target.getBoundingClientRect()),
+        text: textBox(el) };
+    });
+    return {
+      mode: window.velmora.page.mode,
+      viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+      gamen: box(document.getElementById('gamen').getBoundingClientRect()),
+      controls,
+    };
+  });
+}
+
+const overlap = (a, b) => Math.min(a[2], b[2]) - Math.max(a[0], b[0]) > SLACK && Math.min(a[3], b[3]) - Math.max(a[1], b[1]) > SLACK;
+const inside = (a, b) => a[0] >= b[0] - SLACK && a[1] >= b[1] - SLACK && a[2] <= b[2] + SLACK && a[3] <= b[3] + SLACK;
+const fmt = (r) => `[${r.map((v) => v.toFixed(1)).join(', ')}]`;
+
+// What is wrong with a layout, each a line.
+function problems({ mode, viewport, gamen, controls }, least) {
+  const wrong = [];
+  const screen = [0, 0, ...viewport];
+  if (!inside(gamen, screen)) wrong.push(`gamen ${fmt(gamen)} beyond the viewport`);
+  for (const c of controls) {
+    if (!inside(c.box, screen)) wrong.push(`${c.name} ${fmt(c.box)} beyond the viewport`);
+    if (c.text && !inside(c.text, c.box)) wrong.push(`${c.name}'s caption ${fmt(c.text)} beyond its control ${fmt(c.box)}`);
+    if (c.target) {
+      const [w, h] = [c.target[2] - c.target[0], c.target[3] - c.target[1]];
+      if (w < least - SLACK || h < least - SLACK) wrong.push(`${c.name}'s target ${w.toFixed(1)} × ${h.toFixed(1)}, under ${least}`);
+    }
+    // In the design a pen's target reaches up to gamen's edge: it may touch it, not cover it.
+    for (const part of [c.target, c.text].filter(Boolean)) {
+      if (overlap(part, gamen)) wrong.push(`${c.name} ${fmt(part)} over gamen`);
+    }
+  }
+  // The design's pens' boxes overlap by a pixel, but neither their targets nor their captions do.
+  for (const [i, a] of controls.entries()) {
+    for (const b of controls.slice(i + 1)) {
+      const partsA = [a.target, a.text].filter(Boolean), partsB = [b.target, b.text].filter(Boolean);
+      if (mode === 'panel') partsA.push(a.box), partsB.push(b.box);
+      if (partsA.some((p) => partsB.some((q) => overlap(p, q)))) wrong.push(`${a.name} and ${b.name} overlap`);
+    }
+  }
+  return wrong;
+}
+
+for (const [engine, font] of RUNS) {
+  if (!enginesToRun().includes(engine)) continue;
+  const key = font ? `${engine}-font${font}` : engine;
+  test(`${engine}${font ? `, least font size ${font}` : ''}: every control in the viewport, large enough, clear of the others`, { timeout: 60000 }, async () => {
+    const browser = browsers[key] ??= await launch(engine, { minimumFontSize: font });
+    const folder = path.join(artifacts, 'layout');
+    mkdirSync(folder, { recursive: true });
+    for (const [name, [width, height]] of Object.entries(SIZES)) {
+      const touch = name === 'portrait' && engine !== 'webkit';
+      const page = await browser.newPage();
+      try {
+        await page.setViewport({ width, height, hasTouch: touch });
+        await page.goto(server.url);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        // With DE shown and the pens on, every control is enabled but Hint2 and コピーを消去.
+        await page.evaluate(() => {
+          for (const name of ['Command6', 'Command5']) document.querySelector(`[data-control="${name}"]`).click();
+        });
+        await settle(page);
+        const layout = await measure(page);
+        writeFileSync(path.join(folder, `${key}-${name}.png`), await page.screenshot({ type: 'png' }));
+        const panel = name === 'portrait' || font > 0;
+        assert.equal(layout.mode, panel ? 'panel' : 'design', `the layout at ${width}×${height}`);
+        const wrong = problems(layout, panel ? PANEL_TARGET : DESIGN_TARGET);
+        assert.deepEqual(wrong, [], `at ${width}×${height}`);
+        if (name === 'portrait') {
+          const across = (layout.gamen[2] - layout.gamen[0]) / 793;
+          assert.ok(across >= 0.95, `gamen at ${across.toFixed(3)} of its size across ${width} pixels`);
+        }
+      } finally {
+        await page.close();
+      }
+    }
+  });
+}
