@@ -1,7 +1,7 @@
 // The page: builds the window's controls from the design data, passes every click and pointer
 // event to the model, shows the controls' states after each, and paints gamen once a frame.
 import createVelmora from './velmora.js';
-import { Model, cssTriple } from './model.js';
+import { Model, STOP, cssTriple } from './model.js';
 import { Ink } from './ink.js';
 import { paintFigure } from './painter.js';
 import { attachPointer } from './pointer.js';
@@ -16,6 +16,16 @@ const PANEL_TEXT = 1.5;    // the panel's type against the design's
 const PANEL_PADDING = 12;  // CSS pixels around the panel, and between its columns, as its
 const PANEL_GAP = 12;      // stylesheet has them
 const TEXT_SLACK = 1.1;    // text drawn this much wider than its font says is enlarged
+const BIG_STEP = 10;       // surface pixels a key step takes with Shift; 1 without
+const STOP_REACH = 12;     // a stop reaches this far around what it moves, in surface pixels
+const SPEAK_EVERY_MS = 1000;  // during a drag the lengths are announced at most this often
+// The keys of each stop, with the step that each takes: DE goes up and down only.
+const STOP_KEYS = [
+  { ArrowUp: [0, -1], ArrowDown: [0, 1] },
+  { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] },
+];
+// What each stop stands over, by the catalogue's names: DE; the copy, or triangle DBF before it.
+const STOP_LINES = [['Line2(1)'], ['Line6(0)', 'Line6(1)', 'Line6(2)'], ['Line4(0)', 'Line4(1)', 'Line4(2)']];
 
 class Page {
   constructor(model) {
@@ -73,7 +83,7 @@ class Page {
           input = document.createElement('input');
           input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
           if (c.kind === 'option') input.name = 'pen';
-          if (c.spoken && c.spoken !== c.caption) input.setAttribute('aria-label', c.spoken);
+          if (c.accessibleName !== c.caption) input.setAttribute('aria-label', c.accessibleName);
           el.append(input, c.caption);
           break;
         case 'surface':
@@ -106,6 +116,12 @@ class Page {
     this.slot.className = 'figure-slot';
     stage.append(this.slot);
     this.orderPanel();
+    // Where the lengths are announced as a move ends.
+    this.announcer?.remove();
+    this.announcer = document.createElement('p');
+    this.announcer.className = 'visually-hidden';
+    this.announcer.setAttribute('aria-live', 'polite');
+    this.lesson.append(this.announcer);
     // A line of the design's smallest type, watched: larger text, now or later, fits anew.
     this.textProbe?.remove();
     this.textProbe = document.createElement('span');
@@ -225,8 +241,14 @@ class Page {
     // has stand-ins of its own. It takes the focus from a press, not from Tab.
     this.canvas.tabIndex = -1;
     this.canvas.setAttribute('role', 'img');
+    this.canvas.setAttribute('aria-label', c.accessibleName);
     this.inkCanvas.setAttribute('aria-hidden', 'true');
-    box.append(this.inkCanvas, this.canvas);
+    // The description is read with the picture, and as text after it.
+    this.description = document.createElement('p');
+    this.description.id = 'figure-description';
+    this.description.className = 'visually-hidden';
+    this.canvas.setAttribute('aria-describedby', this.description.id);
+    box.append(this.inkCanvas, this.canvas, ...this.buildStops(), this.description);
     this.gamen = box;
     this.gamenPlace = [c.place[0], c.place[1]];
     this.gamenSize = [c.place[2], c.place[3]];
@@ -238,6 +260,88 @@ class Page {
       this.session.signal);
     this.canvas.addEventListener('pointerdown', () => { this.used = true; });
     return box;
+  }
+
+  // gamen's key stops, in its place in the focus order: a slider for DE, and one for the copy of
+  // triangle DBF, each over what it moves so that its focus shows there. Each is there while the
+  // model says so.
+  buildStops() {
+    const ids = STOP_LINES.map((names) => names.map((n) => this.design.elements.findIndex((e) => e.name === n)));
+    this.stopLines = ids;
+    this.stops = [STOP.de, STOP.copy].map((stop) => {
+      const el = document.createElement('div');
+      el.className = 'stop';
+      el.tabIndex = 0;
+      el.hidden = true;
+      el.setAttribute('role', 'slider');
+      el.setAttribute('aria-label', this.model.stopName(stop));
+      el.setAttribute('aria-orientation', stop === STOP.de ? 'vertical' : 'horizontal');
+      el.addEventListener('keydown', (e) => this.key(stop, e));
+      el.addEventListener('keyup', (e) => { if (STOP_KEYS[stop][e.key]) this.speak(stop, true); });
+      return el;
+    });
+    this.spoken = { text: '', at: -Infinity, timer: 0 };
+    return this.stops;
+  }
+
+  key(stop, e) {
+    const step = STOP_KEYS[stop][e.key];
+    if (!step || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    const n = e.shiftKey ? BIG_STEP : 1;
+    this.used = true;
+    if (this.model.keyStep(stop, step[0] * n, step[1] * n)) {
+      this.handled();
+      this.speak(stop, false);
+    }
+  }
+
+  // The stop's value, announced: at once when a move ends, at most once a second while it goes on.
+  speak(stop, ended) {
+    const spoken = this.spoken;
+    clearTimeout(spoken.timer);
+    const say = () => {
+      const text = this.model.stopValueText(stop);
+      if (text === spoken.text) return;
+      spoken.text = text;
+      spoken.at = performance.now();
+      this.announcer.textContent = text;
+    };
+    const wait = spoken.at + SPEAK_EVERY_MS - performance.now();
+    if (ended || wait <= 0) say();
+    else spoken.timer = setTimeout(say, wait);
+  }
+
+  // The stops over what they move, and what they and the description say, as the model has it.
+  syncStops() {
+    const [gw, gh] = this.gamenSize;
+    const border = this.design.surfaceBorder;
+    const k = this.k;
+    for (const [stop, el] of this.stops.entries()) {
+      const shown = this.model.stopShown(stop);
+      if (el.hidden === shown) el.hidden = !shown;
+      if (!shown) continue;
+      const lines = stop === STOP.copy && !this.model.visible(this.stopLines[1][0]) ? this.stopLines[2] : this.stopLines[stop];
+      const ends = lines.map((id) => this.model.line(id)).flatMap((l) => [[l.x1, l.y1], [l.x2, l.y2]]);
+      // Within gamen, where its focus can be seen, though what it moves may lie beyond.
+      const xs = ends.map(([x]) => x), ys = ends.map(([, y]) => y);
+      const clamp = (v, hi) => Math.min(Math.max(v, -border), hi + border);
+      const left = clamp(Math.min(...xs) - STOP_REACH, gw), right = clamp(Math.max(...xs) + STOP_REACH, gw);
+      const top = clamp(Math.min(...ys) - STOP_REACH, gh), bottom = clamp(Math.max(...ys) + STOP_REACH, gh);
+      Object.assign(el.style, { left: `${(left + border) * k}px`, top: `${(top + border) * k}px`,
+        width: `${Math.max(right - left, 1) * k}px`, height: `${Math.max(bottom - top, 1) * k}px` });
+      const text = this.model.stopValueText(stop);
+      if (el.getAttribute('aria-valuetext') !== text) el.setAttribute('aria-valuetext', text);
+      // A number for the slider's value too: how high DE stands, or how far right the copy.
+      const value = String(Math.round(stop === STOP.de ? gh - ys[0] : xs[0]));
+      if (el.getAttribute('aria-valuenow') !== value) {
+        el.setAttribute('aria-valuenow', value);
+        el.setAttribute('aria-valuemin', '0');
+        el.setAttribute('aria-valuemax', String(stop === STOP.de ? gh : gw));
+      }
+    }
+    const description = this.model.figureDescription();
+    if (this.description.textContent !== description) this.description.textContent = description;
   }
 
   click(index) {
@@ -253,6 +357,10 @@ class Page {
   // turn and the figure is painted once.
   handled() {
     this.syncControls();
+    // A drag's lengths are announced while it goes on, and when it ends.
+    const dragged = this.model.holdsPointer ? this.model.state().dragMode : 0;
+    if (dragged || this.dragged) this.speak(dragged === 2 || this.dragged === 2 ? STOP.copy : STOP.de, !dragged);
+    this.dragged = dragged;
     if (!this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
   }
 
@@ -371,6 +479,7 @@ class Page {
     if (changes > 0 || this.dirty || inked) {
       this.model.refresh(this.records, this.dirty ? -1 : changes);
       paintFigure(this.ctx, this.design, this.records, this.k);
+      this.syncStops();
       if (!this.painted) this.markFirstFigure();
     }
     this.dirty = false;
