@@ -333,11 +333,12 @@ class Page {
       const text = this.model.stopValueText(stop);
       if (el.getAttribute('aria-valuetext') !== text) el.setAttribute('aria-valuetext', text);
       // A number for the slider's value too: how high DE stands, or how far right the copy.
-      const value = String(Math.round(stop === STOP.de ? gh - ys[0] : xs[0]));
+      const [sw, sh] = this.design.surface;
+      const value = String(Math.round(stop === STOP.de ? sh - ys[0] : xs[0]));
       if (el.getAttribute('aria-valuenow') !== value) {
         el.setAttribute('aria-valuenow', value);
         el.setAttribute('aria-valuemin', '0');
-        el.setAttribute('aria-valuemax', String(stop === STOP.de ? gh : gw));
+        el.setAttribute('aria-valuemax', String(stop === STOP.de ? sh : sw));
       }
     }
     const description = this.model.figureDescription();

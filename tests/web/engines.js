@@ -13,14 +13,14 @@
 //   so there the page is sent Pointer Events of type touch from within, as a finger would send them
 //   (see WebKitPage.touchscreen).
 // - Offline: Chromium and Firefox have a switch; WebKit has none (`features.offline`).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer, connect } from 'node:net';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import webdriver from 'selenium-webdriver';
 import { findOnPath, launchChromium } from './harness.js';
 
-const { Builder, Origin, Button } = webdriver;
+const { Builder, Origin, Button, Key } = webdriver;
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
@@ -225,6 +225,7 @@ class WebKitPage {
   constructor(browser) {
     Object.assign(this, { owner: browser, session: null, size: null, listeners: { pageerror: [] }, url: null });
     this.mouse = new WebKitMouse(this);
+    this.keyboard = new WebKitKeyboard(this);
     this.touchscreen = new WebKitTouchscreen(this);
   }
 
@@ -415,6 +416,48 @@ class WebKitMouse {
   }
 }
 const MASKS = { left: 1, right: 2, middle: 4, back: 8, forward: 16 };
+
+// The real keyboard through WebDriver actions, by puppeteer's names of the keys.
+const KEYS = { Tab: Key.TAB, Shift: Key.SHIFT, Space: ' ', Enter: Key.ENTER, Escape: Key.ESCAPE,
+  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT };
+class WebKitKeyboard {
+  constructor(page) { this.page = page; }
+  key(name) {
+    const key = KEYS[name] ?? (name.length === 1 ? name : null);
+    if (!key) throw new Error(`no key ${name} here`);
+    return key;
+  }
+  async down(name) { await this.send((a) => a.keyDown(this.key(name))); }
+  async up(name) { await this.send((a) => a.keyUp(this.key(name))); }
+  async press(name) { await this.send((a) => a.keyDown(this.key(name)).keyUp(this.key(name))); }
+
+  // Keys reach the page whether or not its window has the X input focus, but only with it does the
+  // page have the focus too, and show it: so the window is given it first, as a click would.
+  async send(actions) {
+    const { session, owner } = this.page;
+    if (!session.focused) {
+      const pid = childOf(session.child.pid, 'MiniBrowser');
+      const env = { ...process.env, DISPLAY: owner.display };
+      const windows = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(pid)], { env, encoding: 'utf8' });
+      execFileSync('xdotool', ['windowfocus', '--sync', windows.trim().split('\n').at(-1)], { env });
+      session.focused = true;
+    }
+    await actions(this.page.driver.actions()).perform();
+  }
+}
+
+// The process that `parent` started by the name, from /proc.
+function childOf(parent, name) {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const [comm, rest] = [stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')), stat.slice(stat.lastIndexOf(')') + 2)];
+      if (rest.split(' ')[1] === String(parent) && comm.startsWith(name.slice(0, 15))) return Number(entry);
+    } catch { /* gone meanwhile */ }
+  }
+  throw new Error(`no ${name} started by ${parent}`);
+}
 
 // A finger on WebKit: the Pointer Events that a touch screen sends, dispatched from within the
 // page at the element under the finger and, as touch pointers are, kept by it until the finger
