@@ -496,6 +496,7 @@ class Page {
   }
 
   end() {
+    this.mode = null;
     this.session.abort();
     this.stage.hidden = true;
     this.stage.replaceChildren();

@@ -239,7 +239,12 @@ test('the keyboard walks the controls in the window\'s order, skipping the disab
   const lesson = await Lesson.open(browser, server.url, { folder: 'tab-order' });
   try {
     const { page } = lesson;
-    const focused = () => page.evaluate(() => document.activeElement?.closest('[data-control]')?.dataset.control ?? null);
+    // A stop of the figure by its name, a control by its own.
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement;
+      return el?.classList.contains('stop') ? el.getAttribute('aria-label') : el?.closest('[data-control]')?.dataset.control ?? null;
+    });
+    // From the figure, as after a press on it: its stops come next, in gamen's place in the order.
     const walk = async (steps) => {
       await page.focus('[data-control="gamen"] canvas:not(.ink)');
       const order = [await focused()];
@@ -252,8 +257,8 @@ test('the keyboard walks the controls in the window\'s order, skipping the disab
     assert.deepEqual(await walk(5), ['gamen', 'Command1', 'Command2', 'Command5', 'Command6']);
     for (const control of ['ＤＥ', 'ＤＦ', 'メモ']) await lesson.clickControl(control);
     // The pens are one group: one stop, at the selected pen.
-    assert.deepEqual(await walk(11), ['gamen', 'Command1', 'Command2', 'Command3', 'Command5', 'Option1(0)',
-      'Command6', 'Command8', 'Check1', 'Check2', 'Command7']);
+    assert.deepEqual(await walk(13), ['gamen', '線分ＤＥ', '三角形ＤＢＦのコピー', 'Command1', 'Command2', 'Command3',
+      'Command5', 'Option1(0)', 'Command6', 'Command8', 'Check1', 'Check2', 'Command7']);
   } finally {
     await lesson.page.close();
   }

@@ -171,8 +171,9 @@ for (const engine of enginesToRun()) {
       for (const [selector, value] of style.unselectable) assert.equal(value, 'none', `${selector} is selectable`);
       assert.ok(style.callout, 'the long-press callout is switched off for the page');
       if (mobile) {
-        // A real double tap on the heading and on the margin: the page stays as it was.
-        for (const [x, y] of [[60, 310], [400, 100]]) {
+        // A real double tap on the heading and on the panel below the controls: the page stays as
+        // it was.
+        for (const [x, y] of [[60, 40], [600, 1120]]) {
           await page.touchscreen.tap(x, y);
           await wait(60);
           await page.touchscreen.tap(x, y);
