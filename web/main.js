@@ -84,7 +84,7 @@ class Page {
           input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
           if (c.kind === 'option') input.name = 'pen';
           if (c.accessibleName !== c.caption) input.setAttribute('aria-label', c.accessibleName);
-          el.append(input, c.caption);
+          el.append(input, Object.assign(document.createElement('span'), { className: 'box' }), c.caption);
           break;
         case 'surface':
           el = this.buildSurface(c);
@@ -237,8 +237,8 @@ class Page {
     this.inkCanvas = document.createElement('canvas');
     this.inkCanvas.className = 'ink';
     this.canvas = document.createElement('canvas');
-    // The figure is a picture to assistive technology, named by its description; what moves on it
-    // has stand-ins of its own. It takes the focus from a press, not from Tab.
+    // The figure is a picture to assistive technology, named 図 and described by the model; what
+    // moves on it has stand-ins of its own. It takes the focus from a press, not from Tab.
     this.canvas.tabIndex = -1;
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', c.accessibleName);
