@@ -216,8 +216,8 @@ for (const engine of enginesToRun()) {
         // An install that fails leaves nothing installing or waiting.
         for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 50));
       }).catch((error) => {
-        // A new build taken over reloads the tab meanwhile.
-        if (!/context was destroyed/.test(error.message)) throw error;
+        // A new build taken over reloads the tab meanwhile (WebKit's driver says so in words of its own).
+        if (!/context was destroyed|before the unload event/.test(error.message)) throw error;
       });
       const whole = async (tab, name) => {
         const shown = await buildOf(tab);
