@@ -3,8 +3,12 @@
 // and no fringe of the ink they cover.
 import { css, cssTriple } from './model.js';
 
+// How much of a frame's time may go to drawing a long log again at a new scale.
+const SLICE_MS = 8;
+
 export class Ink {
   constructor(canvas, design) {
+    this.canvas = canvas;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.design = design;
     this.background = cssTriple(design.surfaceColor);
@@ -12,30 +16,97 @@ export class Ink {
     this.drawn = 0;      // strokes of the model's log already on the canvas
     this.clears = -1;    // the model's count of clears that the canvas shows
     this.k = 1;
+    this.sized = false;  // whether the canvas has kept its pixels since the last update
+    // After a new scale, a long log is drawn again a slice a frame on a canvas of its own, and the
+    // old picture, scaled, stands in for it meanwhile, with the new strokes drawn over it.
+    this.standIn = null;
+    this.again = null;   // { ctx, drawn }
+    this.pending = false;  // whether the log is not all drawn yet: the page asks for another frame
+  }
+
+  // The canvas is about to be given a size: its picture, to stand in until the log is drawn again.
+  keep() {
+    if (!this.sized || this.drawn === 0) return;
+    const copy = this.standIn ?? document.createElement('canvas');
+    copy.width = this.canvas.width;
+    copy.height = this.canvas.height;
+    copy.getContext('2d').drawImage(this.canvas, 0, 0);
+    this.standIn = copy;
   }
 
   // The canvas lost its pixels (it was given a size): all of the log again at the next update.
   lost() {
-    this.clears = -1;
+    this.sized = false;
   }
 
-  // Brings the canvas up to the model's log: after a clear or a new scale, all of it again.
+
+  // Brings the canvas up to the model's log: after a clear all of it again, after a new scale all
+  // of it again too, across frames when it is long. Returns whether the canvas changed.
   update(model, k) {
     const { ctx } = this;
     const clears = model.inkClears;
-    if (clears !== this.clears || k !== this.k) {
+    const count = model.inkCount;
+    let changed = false;
+    if (clears !== this.clears || !this.sized || k !== this.k) {
+      const standIn = clears === this.clears ? this.standIn : null;
       this.clears = clears;
       this.k = k;
-      this.drawn = 0;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillStyle = this.background;
-      ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+      this.sized = true;
+      this.again = null;
+      this.fill(ctx);
+      if (standIn) {
+        ctx.drawImage(standIn, 0, 0, ctx.canvas.width, ctx.canvas.height);
+        const again = document.createElement('canvas');
+        again.width = ctx.canvas.width;
+        again.height = ctx.canvas.height;
+        this.again = { ctx: again.getContext('2d', { alpha: false }), drawn: 0 };
+        this.fill(this.again.ctx);
+      } else {
+        this.drawn = 0;
+      }
+      this.release();
+      changed = true;
     }
-    const count = model.inkCount;
-    if (this.drawn === count) return false;
-    // One clip to the surface for all the strokes: setting it costs more than a short stroke.
+    const deadline = performance.now() + SLICE_MS;
+    if (this.drawn < count) {
+      this.drawn = this.strokes(ctx, model, this.drawn, count, this.again ? Infinity : deadline);
+      changed = true;
+    }
+    if (this.again) {
+      const again = this.again;
+      again.drawn = this.strokes(again.ctx, model, again.drawn, count, deadline);
+      if (again.drawn === count) {
+        ctx.drawImage(again.ctx.canvas, 0, 0);
+        this.drawn = count;
+        again.ctx.canvas.width = again.ctx.canvas.height = 0;  // its memory back at once
+        this.again = null;
+        changed = true;
+      }
+    }
+    this.pending = this.again !== null || this.drawn < count;
+    return changed;
+  }
+
+  fill(ctx) {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = this.background;
+    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+  }
+
+  // The stand-in is let go once its picture is on the canvas.
+  release() {
+    if (!this.standIn) return;
+    this.standIn.width = this.standIn.height = 0;
+    this.standIn = null;
+  }
+
+  // Strokes `from` to `to` of the log onto `ctx`, or as many as fit before `deadline`: returns the
+  // index of the first not drawn.
+  strokes(ctx, model, from, to, deadline) {
+    const { k } = this;
     const b = this.design.surfaceBorder;
     const [sw, sh] = this.design.surface;
+    // One clip to the surface for all the strokes: setting it costs more than a short stroke.
     ctx.save();
     ctx.setTransform(k, 0, 0, k, b * k, b * k);
     ctx.beginPath();
@@ -43,14 +114,19 @@ export class Ink {
     ctx.clip();
     ctx.lineCap = 'round';
     ctx.lineJoin = 'round';
-    for (; this.drawn < count; ++this.drawn) this.stroke(model.stroke(this.drawn));
+    let i = from;
+    while (i < to) {
+      const end = Math.min(to, i + 256);
+      for (; i < end; ++i) this.stroke(ctx, model.stroke(i));
+      if (performance.now() >= deadline) break;
+    }
     ctx.restore();
-    return true;
+    return i;
   }
 
-  // One segment, within the surface's clip that update() set.
-  stroke(s) {
-    const { ctx, k } = this;
+  // One segment, within the surface's clip that strokes() set.
+  stroke(ctx, s) {
+    const { k } = this;
     const b = this.design.surfaceBorder;
     const w = Math.max(s.width, 1);
     if (s.colour === this.backgroundRgb) {

@@ -457,6 +457,7 @@ class Page {
     // drawn again whenever that happens, though the scale may not have changed.
     const [width, height] = [Math.round(gw * k), Math.round(gh * k)];
     if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.ink.keep();
       for (const el of [this.gamen, this.inkCanvas, this.canvas]) {
         el.style.width = `${width}px`;
         el.style.height = `${height}px`;
@@ -484,6 +485,8 @@ class Page {
       if (!this.painted) this.markFirstFigure();
     }
     this.dirty = false;
+    // A long ink log being drawn again at a new scale goes on at the next frame.
+    if (this.ink.pending && !this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
   }
 
   // For the benchmarks: when the figure was first painted into its canvas, and when the browser
