@@ -110,16 +110,13 @@ void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
     }
 }
 
-// A lesson's worth of writing, 20 000 segments in runs of each pen, drawn again at a new scale, as
-// a resize, full screen or another screen asks for.
-void InkRescale(benchmark::State& st) {
+// A long lesson's writing: segments in runs of each pen, wandering over the surface.
+void writeLesson(velmora::InkImage& ink, int64_t segments) {
     static constexpr std::pair<int, int16_t> kPens[] = {{12, 3}, {14, 3}, {9, 3}, {2, 10},
                                                         {12, 6}, {14, 6}, {9, 6}, {2, 20}};
-    velmora::InkImage ink;
-    const qreal dpr = scene->gamen->devicePixelRatioF();
     QRandomGenerator random(7);
     float x = 400, y = 300;
-    for (int i = 0; i < 20000; ++i) {
+    for (int64_t i = 0; i < segments; ++i) {
         const auto& [colour, width] = kPens[(i / 500) % 8];
         const float nx = qBound(20.0f, x + static_cast<float>(random.bounded(7) - 3), 760.0f);
         const float ny = qBound(20.0f, y + static_cast<float>(random.bounded(7) - 3), 610.0f);
@@ -127,12 +124,34 @@ void InkRescale(benchmark::State& st) {
         x = nx;
         y = ny;
     }
+}
+
+// The ink at a new scale, as a resize, full screen or another screen asks for: what the window
+// waits for (a long lesson's ink stands in scaled, and is drawn again a slice at a time), or, with
+// `whole`, until all of it is drawn again.
+void InkRescale(benchmark::State& st, bool whole) {
+    velmora::InkImage ink;
+    writeLesson(ink, st.range(0));
+    const qreal dpr = scene->gamen->devicePixelRatioF();
     bool larger = false;
     for (auto _ : st) {
         larger = !larger;
         const qreal scale = dpr * (larger ? 1.25 : 1);
         ink.setScale(scale, (QSizeF(789, 637) * scale).toSize());
+        while (whole && ink.redrawSlice(1000)) {
+        }
         benchmark::DoNotOptimize(ink.image().constBits());
+    }
+}
+
+// The memory of a long lesson's ink, and what is left of it after a reset.
+void InkMemory(benchmark::State& st) {
+    for (auto _ : st) {
+        velmora::InkImage ink;
+        writeLesson(ink, st.range(0));
+        st.counters["ink_bytes"] = static_cast<double>(ink.bytes());
+        ink.Clear(velmora::design::kSurfaceColor);
+        st.counters["after_reset_bytes"] = static_cast<double>(ink.bytes());
     }
 }
 
@@ -154,7 +173,17 @@ int main(int argc, char** argv) {
                                  velmora::QBColor(2), int16_t{20});
     benchmark::RegisterBenchmark(("MemoStrokeRed6" + dpr).c_str(), MemoStroke, velmora::QBColor(12),
                                  int16_t{6});
-    benchmark::RegisterBenchmark(("InkRescale" + dpr).c_str(), InkRescale)
+    benchmark::RegisterBenchmark(("InkRescale" + dpr).c_str(), InkRescale, false)
+        ->Arg(20000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("InkRedrawn" + dpr).c_str(), InkRescale, true)
+        ->Arg(20000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("InkMemory" + dpr).c_str(), InkMemory)
+        ->Arg(100000)
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr size_t kMaxCachedCaptions = 1024;
 constexpr qsizetype kMaxPictureBytes = 8 << 20;  // of each font's label pictures
+// A slice of the ink drawn again, between two turns of the event loop.
+constexpr qint64 kInkSliceMs = 16;
 // Device pixels around an extent: a touched pixel's far side, half a pixel beyond its centre, and
 // as much again lost where the extent's edges are rounded to the device's grid.
 constexpr qreal kMargin = 1.5;
@@ -81,6 +83,14 @@ GamenView::GamenView(Controller& controller, std::function<void()> handled, QWid
     setFocusPolicy(Qt::StrongFocus);  // for the window's tab order; syncStops decides after
     installGamenAccessible();
     form_.gamen.AttachInk(&ink_);
+    inkSlices_.setSingleShot(true);
+    connect(&inkSlices_, &QTimer::timeout, this, [this] {
+        if (ink_.redrawSlice(kInkSliceMs)) {
+            inkSlices_.start();
+        } else {
+            syncFromModel();  // all of the ink, drawn again
+        }
+    });
     layOut();
 }
 
@@ -110,6 +120,7 @@ void GamenView::layOut() {
 
     fonts_.clear();
     ink_.setScale(toDevice_, area_.size());
+    if (ink_.redrawing()) inkSlices_.start();
     frame_ = still_ = QImage();
     form_.TakeChanges(changes_);  // all is drawn afresh
     for (size_t i = 0; i < kElementCount; ++i) {

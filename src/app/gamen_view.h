@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -142,6 +143,8 @@ class GamenView : public QWidget {
     QSize size_;
     QRect area_;
     QRectF areaInWidget_;  // the drawing area in widget pixels
+
+    QTimer inkSlices_;  // drawing a long lesson's ink again at a new scale, a slice at a time
 
     std::unordered_map<int, FontCache> fonts_;
     std::array<Bands, kElementCount> extents_;  // where each element was last drawn, widget pixels

@@ -1,7 +1,10 @@
-// Memo ink: round caps and joins so a fast stroke has no gaps; the eraser without antialiasing.
+// Memo ink, drawn by gamen's own rasterizer, whose pixels depend only on the segment and the
+// scale: ink drawn again at a new scale is what the pen would have drawn at it, and a long lesson's
+// ink is drawn again in a fraction of the time that Qt's stroker takes (about 12 µs a segment).
+// Round ends so a fast stroke has no gaps; the eraser unblended.
 #include "app/ink_image.h"
 
-#include <QPainter>
+#include <QElapsedTimer>
 
 #include "app/clip.h"
 #include "app/qt_design.h"
@@ -10,17 +13,22 @@ namespace velmora {
 namespace {
 
 const QRectF kArea(QPointF(0, 0), toQSize(design::kSurface));
+// Up to so many segments are drawn again at once, in some 30 ms at ratio 2; more, a slice at a
+// time.
+constexpr size_t kAtOnce = 10000;
 
 }  // namespace
 
 InkImage::InkImage()
-    : size_(toQSize(design::kSurface)), background_(toQColor(design::kSurfaceColor)) {}
+    : size_(toQSize(design::kSurface)),
+      whole_(QRect(QPoint(0, 0), size_)),
+      background_(toQColor(design::kSurfaceColor)) {}
 
-// The image is given back: a surface without ink costs no memory.
+// The strokes and the image are given back: a surface without ink costs no memory.
 void InkImage::Clear(Color background) {
     background_ = toQColor(background);
-    strokes_.clear();
-    image_ = QImage();
+    std::vector<Segment>().swap(strokes_);
+    image_ = pending_ = QImage();
     dirty_ = kArea;
 }
 
@@ -29,10 +37,9 @@ void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16
     QLineF line(x1, y1, x2, y2);
     // Only what lies within the surface shows; clipping first keeps far-off points harmless.
     if (!clipToArea(line, kArea.adjusted(-w, -w, w, w))) return;
-    strokes_.push_back({line, toQColor(color), w});
-    QPainter p(&raster());
-    p.scale(scale_, scale_);
-    draw(p, strokes_.back());
+    strokes_.push_back({float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()),
+                        toQColor(color).rgb(), float(w)});
+    draw(Pixels(raster()), strokes_.back());
     const qreal r = w / 2 + 2;
     dirty_ |= QRectF(line.p1(), line.p2()).normalized().adjusted(-r, -r, r, r);
 }
@@ -41,12 +48,42 @@ void InkImage::setScale(qreal scale, const QSize& size) {
     if (scale == scale_ && size == size_) return;
     scale_ = scale;
     size_ = size;
-    image_ = QImage();
+    whole_ = QRegion(QRect(QPoint(0, 0), size));
     dirty_ = kArea;
+    pending_ = QImage();
+    next_ = 0;
+    if (strokes_.size() > kAtOnce) {
+        image_ = image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB32);
+        pending_ = QImage(size, QImage::Format_RGB32);
+        pending_.fill(background_);
+        return;
+    }
+    image_ = QImage();
     if (strokes_.empty()) return;
-    QPainter p(&raster());
-    p.scale(scale_, scale_);
-    for (const Segment& s : strokes_) draw(p, s);
+    const Pixels to(raster());
+    for (const Segment& s : strokes_) draw(to, s);
+}
+
+bool InkImage::redrawSlice(qint64 budgetMs) {
+    if (pending_.isNull()) return false;
+    QElapsedTimer clock;
+    clock.start();
+    const Pixels to(pending_);
+    // Strokes drawn meanwhile are in the list too, and are reached in their turn.
+    while (next_ < strokes_.size()) {
+        draw(to, strokes_[next_++]);
+        if (next_ % 256 == 0 && clock.elapsed() >= budgetMs) return true;
+    }
+    image_ = pending_;
+    pending_ = QImage();
+    dirty_ = kArea;
+    return false;
+}
+
+size_t InkImage::bytes() const {
+    return strokes_.capacity() * sizeof(Segment) + size_t(image_.sizeInBytes()) +
+           size_t(pending_.sizeInBytes());
 }
 
 QImage& InkImage::raster() {
@@ -57,11 +94,15 @@ QImage& InkImage::raster() {
     return image_;
 }
 
-void InkImage::draw(QPainter& p, const Segment& s) const {
+void InkImage::draw(const Pixels& to, const Segment& s) const {
+    const QLineF line(s.x1 * scale_, s.y1 * scale_, s.x2 * scale_, s.y2 * scale_);
+    const LinePen pen{s.width * scale_, s.colour};
     // An antialiased eraser would leave a fringe of the ink that it blends with.
-    p.setRenderHint(QPainter::Antialiasing, s.colour != background_);
-    p.setPen(QPen(s.colour, s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(s.line);
+    if (s.colour == background_.rgb()) {
+        fillLine(to, line, pen);
+    } else {
+        drawLine(to, whole_, line, pen);
+    }
 }
 
 QRectF InkImage::takeDirty() {

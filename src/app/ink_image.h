@@ -1,16 +1,18 @@
 // The ink layer of gamen: the memo pen's strokes as segments, and a raster of them at the scale the
-// surface is shown at. A new scale draws the strokes again, so the ink stays sharp and in place.
-// The raster exists only while there is ink: a plain surface is just its background colour.
+// surface is shown at. A new scale draws the strokes again, so the ink stays sharp and in place:
+// a long lesson's ink a slice at a time, the old raster scaled to the new size standing in for it
+// meanwhile. The raster exists only while there is ink: a plain surface is just its background
+// colour.
 #pragma once
 
 #include <QColor>
 #include <QImage>
-#include <QLineF>
-#include <QPainter>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <vector>
 
+#include "app/raster.h"
 #include "figure/elements.h"
 
 namespace velmora {
@@ -24,29 +26,38 @@ class InkImage final : public InkSurface {
 
     // Device pixels to a surface pixel, and the raster's size in device pixels.
     void setScale(qreal scale, const QSize& size);
+    // While the strokes are drawn again at a new scale a slice at a time: draws them for about
+    // `budgetMs`; false once all are drawn, and the raster is theirs.
+    bool redrawing() const { return !pending_.isNull(); }
+    bool redrawSlice(qint64 budgetMs);
 
     // Null while there is no ink (from the start or a Clear to the next stroke): the surface is
     // then background() alone.
     const QImage& image() const { return image_; }
     const QColor& background() const { return background_; }
     size_t strokes() const { return strokes_.size(); }
+    // The memory that the ink holds: its strokes and its raster.
+    size_t bytes() const;
 
     // The area drawn on since the last call, in surface pixels.
     QRectF takeDirty();
 
   private:
     struct Segment {
-        QLineF line;  // surface pixels, cut to the surface
-        QColor colour;
-        qreal width;
+        float x1, y1, x2, y2;  // surface pixels, cut to the surface
+        QRgb colour;
+        float width;
     };
     QImage& raster();  // made at the first stroke
-    void draw(QPainter& p, const Segment& s) const;
+    void draw(const Pixels& to, const Segment& s) const;
 
     std::vector<Segment> strokes_;
     qreal scale_ = 1;
     QSize size_;
     QImage image_;
+    QImage pending_;  // the strokes drawn again at the scale, up to next_
+    size_t next_ = 0;
+    QRegion whole_;  // all of the raster
     QColor background_;
     QRectF dirty_;
 };

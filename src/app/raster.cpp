@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -121,6 +122,58 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
                 }
             }
         }
+    }
+}
+
+void fillLine(const Pixels& to, const QLineF& line, const LinePen& pen) {
+    const double x1 = line.x1(), y1 = line.y1(), dx = line.dx(), dy = line.dy();
+    const double r = pen.width / 2;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(dx) || !std::isfinite(dy) ||
+        !(r > 0))
+        return;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
+    const int top = to.rect.top(), bottom = to.rect.bottom();
+    const int yFrom = clampedFloor(std::min(0.0, dy) + y1 - r, top, bottom);
+    const int yTo = std::min(clampedFloor(std::max(0.0, dy) + y1 + r, top, bottom), bottom);
+    for (int y = yFrom; y <= yTo; ++y) {
+        // The row of pixel centres meets the stroke, a convex shape, in one run: where it meets
+        // the two round ends, and the band between them, in x from the first end.
+        const double py = y + 0.5 - y1;
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        const auto add = [&lo, &hi](double a, double b) {
+            if (a >= b) return;
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
+        };
+        for (const auto& [ex, ey] : {std::pair(0.0, py), std::pair(dx, py - dy)}) {
+            const double h = r * r - ey * ey;
+            if (h > 0) add(ex - std::sqrt(h), ex + std::sqrt(h));
+        }
+        // Across the line less than r from it: py ux - px uy; along it between its ends:
+        // px ux + py uy.
+        double bandFrom = -HUGE_VAL, bandTo = HUGE_VAL;
+        if (uy != 0) {
+            const double a = (py * ux - r) / uy, b = (py * ux + r) / uy;
+            bandFrom = std::min(a, b);
+            bandTo = std::max(a, b);
+        } else if (std::abs(py) >= r) {
+            continue;  // a level line, and the discs at its ends, which it lies between
+        }
+        if (ux != 0) {
+            const double a = -py * uy / ux, b = (length - py * uy) / ux;
+            bandFrom = std::max(bandFrom, std::min(a, b));
+            bandTo = std::min(bandTo, std::max(a, b));
+        } else if (py * uy < 0 || py * uy > length) {
+            bandFrom = bandTo;
+        }
+        add(bandFrom, bandTo);
+        if (!(lo < hi)) continue;
+        // The pixels whose centres x + 0.5 lie inside the run.
+        const int left = to.rect.left(), right = to.rect.right();
+        const int xFrom = clampedFloor(x1 + lo - 0.5, left - 1, right) + 1;
+        const int xTo = std::min(-clampedFloor(-(x1 + hi - 0.5), -right - 1, -left) - 1, right);
+        if (xFrom <= xTo) std::fill_n(to.row(y) + xFrom, xTo - xFrom + 1, pen.colour);
     }
 }
 

@@ -1,4 +1,4 @@
-// gamen's lines, boxes, label pictures and copies, drawn pixel by pixel into 32-bit images within a
+// gamen's lines, boxes, label pictures, copies and memo ink, drawn pixel by pixel into 32-bit images
 // clip. A line pixel's colour depends only on its own distance from the line, never on which part
 // of the line is drawn, so a line repainted in any set of rectangles has the same pixels as the
 // whole line drawn at once, and drawing it costs only the pixels inside the rectangles.
@@ -30,6 +30,9 @@ struct Pixels {
 
 // Draws `line`, in the image's device pixels, into those of its pixels that lie in `clip`.
 void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen);
+// Sets the pixels whose centres lie within half the pen's width of `line`, with round ends, to
+// its colour, unblended: the memo pen's eraser, which must leave no fringe of what it erases.
+void fillLine(const Pixels& to, const QLineF& line, const LinePen& pen);
 // Copies the rectangle `r` of `from`, also of 32-bit pixels, to `at`.
 void copyRect(const Pixels& to, const QPoint& at, const QImage& from, const QRect& r);
 // Draws `image`, of premultiplied 32-bit pixels, over those of its pixels placed from `at` on

@@ -121,6 +121,26 @@ class RasterTest : public QObject {
     void pixelsFollowTheirDistance_data() { lines_data(); }
     void partsEqualTheWhole_data() { lines_data(); }
 
+    // The eraser's fill: exactly the pixels whose centres lie within half the width, unblended;
+    // a hair's breadth off that edge, either way, is left alone.
+    void fillsTheCentresWithinHalfTheWidth() {
+        QFETCH(QLineF, line);
+        QFETCH(qreal, width);
+        const QImage before = background();
+        QImage image = before;
+        fillLine(Pixels(image), line, LinePen{width, kColour});
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x) {
+                const double d = distanceOf(QPoint(x, y), line) - width / 2;
+                if (std::abs(d) < 1e-6) continue;
+                const QRgb want = d < 0 ? kColour : before.pixel(x, y);
+                if (image.pixel(x, y) != want)
+                    QFAIL(qPrintable(
+                        QString("pixel (%1, %2), %3 from the edge").arg(x).arg(y).arg(d)));
+            }
+    }
+    void fillsTheCentresWithinHalfTheWidth_data() { lines_data(); }
+
     void nonFiniteLinesDrawNothing() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
