@@ -25,6 +25,9 @@
     if (reason !== 'stalled') navigator.serviceWorker?.controller?.postMessage('check');
   }
 
+  // After a moment without the lesson, the page says that it is loading (style.css).
+  setTimeout(() => { html.dataset.slow = 'true'; }, 2000);
+
   let stall = 0;
   function progressed() {
     clearTimeout(stall);
