@@ -473,12 +473,13 @@ class Page {
     this.paint();
   }
 
-  // Reads back only the elements that changed, unless the canvas is new or resized.
+  // Reads back only the elements that changed, unless the canvas is new or resized. The ink has a
+  // canvas of its own beneath the figure's: new ink alone leaves the figure as it is.
   paint() {
     this.frame = 0;
     const changes = this.model.takeChanges();
-    const inked = this.ink.update(this.model, this.k);
-    if (changes > 0 || this.dirty || inked) {
+    this.ink.update(this.model, this.k);
+    if (changes > 0 || this.dirty) {
       this.model.refresh(this.records, this.dirty ? -1 : changes);
       paintFigure(this.ctx, this.design, this.records, this.k);
       this.syncStops();

@@ -133,9 +133,10 @@ class Pictures {
     const width = Math.ceil((box.width + grow) * k) + 2 * pad;
     const height = above + Math.ceil((box.height - box.ascent) * k) + pad;
     if (this.pixels + width * height > MAX_PIXELS) this.forget();
+    // Taking the bitmap leaves the scratch canvas blank; only a new size makes it new.
     this.scratch ??= new OffscreenCanvas(width, height);
-    this.scratch.width = width;
-    this.scratch.height = height;
+    if (this.scratch.width !== width) this.scratch.width = width;
+    if (this.scratch.height !== height) this.scratch.height = height;
     this.ctx ??= this.scratch.getContext('2d');
     const c = this.ctx;
     c.setTransform(k, 0, 0, k, pad + fx, above + fy);
