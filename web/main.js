@@ -280,7 +280,13 @@ class Page {
       el.addEventListener('keyup', (e) => { if (STOP_KEYS[stop][e.key]) this.speak(stop, true); });
       return el;
     });
-    this.spoken = { text: '', at: -Infinity, timer: 0 };
+    this.spoken = { text: '', at: -Infinity, timer: 0, stop: STOP.de };
+    this.sayLater = () => {
+      this.spoken.timer = 0;
+      this.say();
+    };
+    this.stopBoxes = this.stops.map(() => ['', '', '', '']);  // the style's place and size last set
+    this.stopTexts = this.stops.map(() => null);                // the value text last set
     return this.stops;
   }
 
@@ -297,50 +303,75 @@ class Page {
   }
 
   // The stop's value, announced: at once when a move ends, at most once a second while it goes on.
+  // A drag's many moves each ask: the one timer that waits says the stop's value as it is then.
   speak(stop, ended) {
     const spoken = this.spoken;
-    clearTimeout(spoken.timer);
-    const say = () => {
-      const text = this.model.stopValueText(stop);
-      if (text === spoken.text) return;
-      spoken.text = text;
-      spoken.at = performance.now();
-      this.announcer.textContent = text;
-    };
+    spoken.stop = stop;
     const wait = spoken.at + SPEAK_EVERY_MS - performance.now();
-    if (ended || wait <= 0) say();
-    else spoken.timer = setTimeout(say, wait);
+    if (ended || wait <= 0) {
+      clearTimeout(spoken.timer);
+      spoken.timer = 0;
+      this.say();
+    } else if (!spoken.timer) spoken.timer = setTimeout(this.sayLater, wait);
+  }
+
+  say() {
+    const spoken = this.spoken;
+    const text = this.model.stopValueText(spoken.stop);
+    if (text === spoken.text) return;
+    spoken.text = text;
+    spoken.at = performance.now();
+    this.announcer.textContent = text;
   }
 
   // The stops over what they move, and what they and the description say, as the model has it.
-  syncStops() {
+  // The lines' ends come from the painter's records, just brought up to date; an element is
+  // touched only where it shows something else.
+  syncStops(shownChanged = true) {
     const [gw, gh] = this.gamenSize;
     const border = this.design.surfaceBorder;
     const k = this.k;
-    for (const [stop, el] of this.stops.entries()) {
+    const clamp = (v, hi) => Math.min(Math.max(v, -border), hi + border);
+    for (let stop = 0; stop < this.stops.length; ++stop) {
+      const el = this.stops[stop];
       const shown = this.model.stopShown(stop);
       if (el.hidden === shown) el.hidden = !shown;
       if (!shown) continue;
-      const lines = stop === STOP.copy && !this.model.visible(this.stopLines[1][0]) ? this.stopLines[2] : this.stopLines[stop];
-      const ends = lines.map((id) => this.model.line(id)).flatMap((l) => [[l.x1, l.y1], [l.x2, l.y2]]);
+      const lines = stop === STOP.copy && !this.records[this.stopLines[1][0]].visible ? this.stopLines[2] : this.stopLines[stop];
+      let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+      for (const id of lines) {
+        const l = this.records[id];
+        x0 = Math.min(x0, l.x1, l.x2);
+        x1 = Math.max(x1, l.x1, l.x2);
+        y0 = Math.min(y0, l.y1, l.y2);
+        y1 = Math.max(y1, l.y1, l.y2);
+      }
       // Within gamen, where its focus can be seen, though what it moves may lie beyond.
-      const xs = ends.map(([x]) => x), ys = ends.map(([, y]) => y);
-      const clamp = (v, hi) => Math.min(Math.max(v, -border), hi + border);
-      const left = clamp(Math.min(...xs) - STOP_REACH, gw), right = clamp(Math.max(...xs) + STOP_REACH, gw);
-      const top = clamp(Math.min(...ys) - STOP_REACH, gh), bottom = clamp(Math.max(...ys) + STOP_REACH, gh);
-      Object.assign(el.style, { left: `${(left + border) * k}px`, top: `${(top + border) * k}px`,
-        width: `${Math.max(right - left, 1) * k}px`, height: `${Math.max(bottom - top, 1) * k}px` });
+      const left = clamp(x0 - STOP_REACH, gw), right = clamp(x1 + STOP_REACH, gw);
+      const top = clamp(y0 - STOP_REACH, gh), bottom = clamp(y1 + STOP_REACH, gh);
+      const box = this.stopBoxes[stop];
+      const place = [`${(left + border) * k}px`, `${(top + border) * k}px`,
+        `${Math.max(right - left, 1) * k}px`, `${Math.max(bottom - top, 1) * k}px`];
+      if (place[0] !== box[0]) el.style.left = box[0] = place[0];
+      if (place[1] !== box[1]) el.style.top = box[1] = place[1];
+      if (place[2] !== box[2]) el.style.width = box[2] = place[2];
+      if (place[3] !== box[3]) el.style.height = box[3] = place[3];
       const text = this.model.stopValueText(stop);
-      if (el.getAttribute('aria-valuetext') !== text) el.setAttribute('aria-valuetext', text);
+      if (this.stopTexts[stop] !== text) {
+        this.stopTexts[stop] = text;
+        el.setAttribute('aria-valuetext', text);
+      }
       // A number for the slider's value too: how high DE stands, or how far right the copy.
       const [sw, sh] = this.design.surface;
-      const value = String(Math.round(stop === STOP.de ? sh - ys[0] : xs[0]));
+      const first = this.records[lines[0]];
+      const value = String(Math.round(stop === STOP.de ? sh - first.y1 : first.x1));
       if (el.getAttribute('aria-valuenow') !== value) {
         el.setAttribute('aria-valuenow', value);
         el.setAttribute('aria-valuemin', '0');
         el.setAttribute('aria-valuemax', String(stop === STOP.de ? sh : sw));
       }
     }
+    if (!shownChanged) return;
     const description = this.model.figureDescription();
     if (this.description.textContent !== description) this.description.textContent = description;
   }
@@ -359,7 +390,7 @@ class Page {
   handled() {
     this.syncControls();
     // A drag's lengths are announced while it goes on, and when it ends.
-    const dragged = this.model.holdsPointer ? this.model.state().dragMode : 0;
+    const dragged = this.model.holdsPointer ? this.model.dragMode : 0;
     if (dragged || this.dragged) this.speak(dragged === 2 || this.dragged === 2 ? STOP.copy : STOP.de, !dragged);
     this.dragged = dragged;
     if (!this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
@@ -480,9 +511,9 @@ class Page {
     const changes = this.model.takeChanges();
     this.ink.update(this.model, this.k);
     if (changes > 0 || this.dirty) {
-      this.model.refresh(this.records, this.dirty ? -1 : changes);
+      const shownChanged = this.model.refresh(this.records, this.dirty ? -1 : changes);
       paintFigure(this.ctx, this.design, this.records, this.k);
-      this.syncStops();
+      this.syncStops(shownChanged || this.dirty);
       if (!this.painted) this.markFirstFigure();
     }
     this.dirty = false;

@@ -52,14 +52,17 @@ export class Model {
   }
 
   // Brings the records up to the model: all of them, or only the `changes` elements of the last
-  // takeChanges().
+  // takeChanges(). Tells whether an element was shown or hidden.
   refresh(records, changes = -1) {
     const { wasm } = this;
     const count = changes < 0 ? records.length : changes;
+    let shownChanged = false;
     for (let i = 0; i < count; ++i) {
       const id = changes < 0 ? i : wasm._velmora_changed(i);
       const r = records[id];
-      r.visible = wasm._velmora_visible(id) === 1;
+      const visible = wasm._velmora_visible(id) === 1;
+      if (r.visible !== visible) shownChanged = true;
+      r.visible = visible;
       if (r.line) {
         r.x1 = wasm._velmora_line(id, LINE.x1);
         r.y1 = wasm._velmora_line(id, LINE.y1);
@@ -77,6 +80,7 @@ export class Model {
         r.caption = this.caption(id);
       }
     }
+    return shownChanged;
   }
 
   // A label's caption, read without making a new string when it is one seen before: a caption of
@@ -123,6 +127,9 @@ export class Model {
       colour: f(STROKE.colour), width: f(STROKE.width),
     };
   }
+
+  // 0, or what is dragged: 1 DE, 2 the copy.
+  get dragMode() { return this.wasm._velmora_state(0); }
 
   // dragMode, memoMode, dfShown, penColor, penDown: for the page's tests.
   state() {

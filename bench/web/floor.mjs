@@ -185,6 +185,7 @@ async function drags(bench) {
     for (const cpu of chromium ? [1, SLOW] : [1]) {
       const ratios = [], handlerRatios = [], times = { page: [], floor: [] };
       const framesOf = { page: [], floor: [] };
+      const pictures = [];
       for (let round = 0; round < rounds; ++round) {
         const result = {};
         for (const kind of ['page', 'floor']) {
@@ -196,7 +197,7 @@ async function drags(bench) {
               await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
             }
             result[kind] = await bench.drag(page, rect, dragPath, { cdp, trace: chromium && cpu === SLOW });
-            if (kind === 'page') await checkCaptions(page);
+            if (kind === 'page') pictures.push(await checkCaptions(page));
           } finally {
             await page.close();
           }
@@ -217,6 +218,7 @@ async function drags(bench) {
         info(`${name}_range`, `${fixed(Math.min(...ratios))}-${fixed(Math.max(...ratios))}`, note);
       } else info(name, fixed(median(ratios)), note);
       if (chromium) info(`${name}_handlers`, fixed(median(handlerRatios)), 'the same in the pages\' own handlers');
+      info(`${name}_caption_pictures`, pictures.join('/'), 'caption pictures drawn in each drag of the page, none twice');
       if (framesOf.page.length) {
         const painted = (kind) => median(framesOf[kind].map((f) => f.painted));
         const all = (kind, key) => framesOf[kind].map((f) => f[key]).join('/');
@@ -255,14 +257,17 @@ async function pen(bench, dpr, rect) {
     'main-thread time a memo segment, page/floor');
 }
 
-// The page counts how often it draws each caption's picture: none may have been drawn twice.
+// The page counts how often it draws each caption's picture (a caption's text in its look, at a
+// quarter of a device pixel): none may have been drawn twice. Gives how many were drawn.
 async function checkCaptions(page) {
-  const twice = await page.evaluate(async (painter) => {
+  const draws = await page.evaluate(async (painter) => {
     const { captionDraws } = await import(`./${painter}`);
-    return captionDraws ? [...captionDraws()].filter(([, n]) => n > 1) : null;
+    return captionDraws ? [...captionDraws()] : null;
   }, published('painter.js'));
-  if (twice === null) return;
+  if (draws === null) return NaN;
+  const twice = draws.filter(([, n]) => n > 1);
   if (twice.length) throw new Error(`captions drawn more than once: ${JSON.stringify(twice.slice(0, 5))}`);
+  return draws.length;
 }
 
 // Navigation to the first shown figure, page and floor in turns: cold in Chromium at CPU ×6, each
