@@ -590,6 +590,9 @@ function keepOffline(page) {
   // The worker's script, which lists the build, never from the HTTP cache: a new build is seen on
   // the next visit whatever caching headers the server gives.
   navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+    // A page that a worker served asks for a newer build itself: WebKit does not on a navigation
+    // when the server lets it keep the old files.
+    if (servedBy) registration.update().catch(() => {});
     takeOver(registration.waiting);
     registration.addEventListener('updatefound', () => {
       const worker = registration.installing;

@@ -5,11 +5,12 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { artifacts, dist, launchChromium } from './harness.js';
+import { artifacts, dist, launchChromium, published } from './harness.js';
+import { Shot, decodePng, near } from './shot.js';
 import { Site } from './site.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
@@ -85,6 +86,13 @@ async function python() {
 
 const site = (options) => Site.open(dist, options);
 
+// The page copied without the documents beside it, which the lesson never loads.
+async function withoutDocuments() {
+  const s = await site();
+  rmSync(path.join(s.folder, 'fonts'), { recursive: true });
+  return s;
+}
+
 const SERVERS = [
   { name: "Python's http.server", start: python },
   { name: "Debian's nginx with its own mime.types", start: nginx },
@@ -92,6 +100,7 @@ const SERVERS = [
   { name: 'a strict Content-Security-Policy', start: () => site({ headers: { 'Content-Security-Policy': STRICT } }) },
   { name: 'max-age=31536000 on every file', start: () => site({ headers: { 'Cache-Control': 'max-age=31536000' } }) },
   { name: 'a sub-path', start: () => site({ prefix: '/kyouzai/soujitohi/' }) },
+  { name: 'a copy without the folder fonts/', start: withoutDocuments },
 ];
 
 let browser;
@@ -170,4 +179,28 @@ test('a 4 kB/s link: the lesson comes, and no failure message before it', { time
     await page.close();
     await server.close();
   }
+});
+
+// What the browser shows of the page as an app: its manifest names it, describes it and gives a
+// maskable icon whose drawing keeps within the circle of 40 % of its size that every mask keeps.
+test('the manifest has an id and a description, the page a theme colour, and the maskable icon its safe circle', () => {
+  const manifest = JSON.parse(readFileSync(path.join(dist, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  assert.ok(manifest.description.length > 10, 'a description');
+  const page = readFileSync(path.join(dist, 'index.html'), 'utf8');
+  assert.equal(page.match(/<meta name="theme-color" content="([^"]+)">/)?.[1], manifest.theme_color);
+  assert.match(page, /<meta name="description" content="[^"@]{10,}">/);
+  const maskable = manifest.icons.find((i) => i.purpose === 'maskable');
+  const icon = new Shot(decodePng(readFileSync(path.join(dist, maskable.src))));
+  const background = icon.pixel(0, 0);
+  const r = 0.4 * icon.width;
+  let outside = 0, drawn = 0;
+  icon.each([0, 0, icon.width, icon.height], (x, y, colour) => {
+    if (near(colour, background, 8)) return;
+    ++drawn;
+    if (Math.hypot(x + 0.5 - icon.width / 2, y + 0.5 - icon.height / 2) > r) ++outside;
+  });
+  assert.ok(drawn > 0.05 * icon.width * icon.height, 'the icon draws something');
+  assert.equal(outside, 0, 'pixels of the drawing outside the safe circle');
+  assert.match(maskable.src, new RegExp(`^${published('icons/maskable-512.png').replace(/\./g, '\\.')}$`));
 });

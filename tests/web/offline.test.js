@@ -55,6 +55,10 @@ async function shortLesson(l) {
   assert.deepEqual((await l.element('Line2(1)')).y1, 352);
 }
 
+// A server's caching headers: none but the test server's no-cache, and a year on every file,
+// index.html and the worker's script included.
+const CACHING = [['', {}], [', every file cached for a year', { 'Cache-Control': 'max-age=31536000' }]];
+
 const browsers = {};
 const builds = {};
 before(() => {
@@ -67,9 +71,9 @@ after(async () => {
 
 // A test's own site, visited once in the engine and settled on its first build; the page and the
 // site are closed whatever happens.
-async function afterAVisit(engine, body) {
+async function afterAVisit(engine, body, siteOptions = {}) {
   const browser = browsers[engine] ??= await launch(engine);
-  const site = await Site.open(builds.A);
+  const site = await Site.open(builds.A, siteOptions);
   let page;
   try {
     page = await visit(browser, site);
@@ -116,56 +120,59 @@ for (const engine of enginesToRun()) {
     }
   });
 
-  test(`${engine}: a new build is taken whole on the next visit, never during a lesson`, { timeout: 60000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
-    const site = await Site.open(builds.A);
-    let page;
-    try {
-      page = await visit(browser, site);
-      assert.deepEqual((await settledOn(page, 'A')).caches, [cacheOf(builds.A)]);
-      await page.close();
-      page = null;
+  // Under any caching headers: a year on every file too, index.html and the worker's script included.
+  for (const [caching, headers] of CACHING) {
+    test(`${engine}: a new build is taken whole on the next visit, never during a lesson${caching}`, { timeout: 60000 }, async () => {
+      const browser = browsers[engine] ??= await launch(engine);
+      const site = await Site.open(builds.A, { headers });
+      let page;
+      try {
+        page = await visit(browser, site);
+        assert.deepEqual((await settledOn(page, 'A')).caches, [cacheOf(builds.A)]);
+        await page.close();
+        page = null;
 
-      // The next visit after a deployment shows the new build, with nothing of the old one: the
-      // old build's worker serves the visit, the new one takes over before any lesson begins.
-      copy(builds.B, site.folder);
-      page = await visit(browser, site);
-      const b = await settledOn(page, 'B');
-      assert.deepEqual(b.caches, [cacheOf(builds.B)], 'the old build\'s copy is gone');
+        // The next visit after a deployment shows the new build, with nothing of the old one: the
+        // old build's worker serves the visit, the new one takes over before any lesson begins.
+        copy(builds.B, site.folder);
+        page = await visit(browser, site);
+        const b = await settledOn(page, 'B');
+        assert.deepEqual(b.caches, [cacheOf(builds.B)], 'the old build\'s copy is gone');
 
-      // A lesson begun: a deployment meanwhile neither reloads the page nor mixes files into it.
-      const l = await lesson(page, `${engine}-update`);
-      await l.clickControl('ＤＥ');
-      await page.evaluate(() => {
-        window.sameTab = true;
-        navigator.serviceWorker.addEventListener('controllerchange', () => { window.takenOver = true; });
-      });
-      copy(builds.C, site.folder);
-      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-      // The new build's worker installs and waits; or it takes the page over, or the page goes,
-      // which it must not.
-      await page.waitForFunction(async () => window.sameTab !== true || window.takenOver ||
-        (await navigator.serviceWorker.getRegistration()).waiting !== null, { timeout: 20000 });
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      assert.deepEqual(await page.evaluate(() => [window.sameTab, window.takenOver ?? false]), [true, false],
-        'the new build reloaded or took over the page during the lesson');
-      const during = await buildOf(page);
-      assert.deepEqual([during.page, during.script], ['B', 'B']);
-      await l.expect('lesson-kept', F.deProbes(...F.deAfter(0)));
-      // The page's files still come from its own build.
-      assert.equal(await page.evaluate(() => fetch(document.querySelector('script[type=module]').src)
-        .then((r) => r.text()).then((t) => t.trim().split('\n').at(-1))), "document.documentElement.dataset.script = 'B';");
-      await page.close();
-      page = null;
+        // A lesson begun: a deployment meanwhile neither reloads the page nor mixes files into it.
+        const l = await lesson(page, `${engine}-update`);
+        await l.clickControl('ＤＥ');
+        await page.evaluate(() => {
+          window.sameTab = true;
+          navigator.serviceWorker.addEventListener('controllerchange', () => { window.takenOver = true; });
+        });
+        copy(builds.C, site.folder);
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+        // The new build's worker installs and waits; or it takes the page over, or the page goes,
+        // which it must not.
+        await page.waitForFunction(async () => window.sameTab !== true || window.takenOver ||
+          (await navigator.serviceWorker.getRegistration()).waiting !== null, { timeout: 20000 });
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.deepEqual(await page.evaluate(() => [window.sameTab, window.takenOver ?? false]), [true, false],
+          'the new build reloaded or took over the page during the lesson');
+        const during = await buildOf(page);
+        assert.deepEqual([during.page, during.script], ['B', 'B']);
+        await l.expect('lesson-kept', F.deProbes(...F.deAfter(0)));
+        // The page's files still come from its own build.
+        assert.equal(await page.evaluate(() => fetch(document.querySelector('script[type=module]').src)
+          .then((r) => r.text()).then((t) => t.trim().split('\n').at(-1))), "document.documentElement.dataset.script = 'B';");
+        await page.close();
+        page = null;
 
-      page = await visit(browser, site);
-      const c = await settledOn(page, 'C');
-      assert.deepEqual(c.caches, [cacheOf(builds.C)]);
-    } finally {
-      await page?.close();
-      await site.close();
-    }
-  });
+        page = await visit(browser, site);
+        const c = await settledOn(page, 'C');
+        assert.deepEqual(c.caches, [cacheOf(builds.C)]);
+      } finally {
+        await page?.close();
+        await site.close();
+      }
+    });
+  }
 
   test(`${engine}: a change of controller that the page did not ask for does not reload it`, { timeout: 60000 }, async () => {
     await afterAVisit(engine, async (page) => {
@@ -208,49 +215,51 @@ for (const engine of enginesToRun()) {
   // A teacher copies a new build onto the server while a pupil's tab is open, file by file in the
   // README's order; or the copy stops halfway, or leaves out a file. The tab, and every visit,
   // shows one build whole: the old one until the new one is all there, then the new one.
-  test(`${engine}: a build copied while a tab is open is taken only once it is all there`, { timeout: 90000 }, async () => {
-    await afterAVisit(engine, async (page, site) => {
-      const update = () => page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        await registration.update().catch(() => {});
-        // An install that fails leaves nothing installing or waiting.
-        for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 50));
-      }).catch((error) => {
-        // A new build taken over reloads the tab meanwhile (WebKit's driver says so in words of its own).
-        if (!/context was destroyed|before the unload event/.test(error.message)) throw error;
-      });
-      const whole = async (tab, name) => {
-        const shown = await buildOf(tab);
-        assert.deepEqual([shown.page, shown.script], [name, name], 'one build, whole');
-        const l = await lesson(tab, `${engine}-copied-${name}`);
-        await l.expect('figure', F.noDeProbes(...F.deAfter(0)));
-      };
+  for (const [caching, headers] of CACHING) {
+    test(`${engine}: a build copied while a tab is open is taken only once it is all there${caching}`, { timeout: 90000 }, async () => {
+      await afterAVisit(engine, async (page, site) => {
+        const update = () => page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          await registration.update().catch(() => {});
+          // An install that fails leaves nothing installing or waiting.
+          for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 50));
+        }).catch((error) => {
+          // A new build taken over reloads the tab meanwhile (WebKit's driver says so in words of its own).
+          if (!/context was destroyed|before the unload event/.test(error.message)) throw error;
+        });
+        const whole = async (tab, name) => {
+          const shown = await buildOf(tab);
+          assert.deepEqual([shown.page, shown.script], [name, name], 'one build, whole');
+          const l = await lesson(tab, `${engine}-copied-${name}`);
+          await l.expect('figure', F.noDeProbes(...F.deAfter(0)));
+        };
 
-      // The files that are new in B: its main.js and what names it, which a copy may miss.
-      const order = copyOrder(builds.B);
-      const script = order.find((f) => /^main\.\w+\.js$/.test(f));
-      assert.ok(!existsSync(path.join(site.folder, script)), 'B has a main.js of its own');
-      // Half of the files, then everything but the new script: the running build stays.
-      const some = order.filter((f) => f !== script);
-      for (const files of [some.slice(0, some.length >> 1), some]) {
-        copy(builds.B, site.folder, files);
-        await update();
-        await whole(page, 'A');
-        const next = await visit(page.browser(), site);
-        try {
-          await settledOn(next, 'A');
-          await whole(next, 'A');
-        } finally {
-          await next.close();
+        // The files that are new in B: its main.js and what names it, which a copy may miss.
+        const order = copyOrder(builds.B);
+        const script = order.find((f) => /^main\.\w+\.js$/.test(f));
+        assert.ok(!existsSync(path.join(site.folder, script)), 'B has a main.js of its own');
+        // Half of the files, then everything but the new script: the running build stays.
+        const some = order.filter((f) => f !== script);
+        for (const files of [some.slice(0, some.length >> 1), some]) {
+          copy(builds.B, site.folder, files);
+          await update();
+          await whole(page, 'A');
+          const next = await visit(page.browser(), site);
+          try {
+            await settledOn(next, 'A');
+            await whole(next, 'A');
+          } finally {
+            await next.close();
+          }
         }
-      }
-      // The copy finished: the open tab, whose lesson has not begun, takes the new build.
-      copy(builds.B, site.folder, [script]);
-      await update();
-      assert.deepEqual((await settledOn(page, 'B')).caches, [cacheOf(builds.B)]);
-      await whole(page, 'B');
+        // The copy finished: the open tab, whose lesson has not begun, takes the new build.
+        copy(builds.B, site.folder, [script]);
+        await update();
+        assert.deepEqual((await settledOn(page, 'B')).caches, [cacheOf(builds.B)]);
+        await whole(page, 'B');
+      }, { headers });
     });
-  });
+  }
 
   // A tab that cannot start (here a browser without WebAssembly) must not take away the copy that
   // another tab of the same site runs from, nor that tab's next start with the network gone.
