@@ -21,7 +21,8 @@ source=$(cached CMAKE_HOME_DIRECTORY)
 "$cmake" -S "$source" -B "$work/build" -G "$(cached CMAKE_GENERATOR)" -DVELMORA_BUILD_TESTS=OFF \
     -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DVELMORA_WERROR="$(cached VELMORA_WERROR)" \
     >"$work/configure.log" 2>&1 || fail "configure: $(cat "$work/configure.log")"
-"$cmake" --build "$work/build" >"$work/build.log" 2>&1 || fail "the second build: $(cat "$work/build.log")"
+"$cmake" --build "$work/build" --target velmora >"$work/build.log" 2>&1 ||
+    fail "the second build: $(cat "$work/build.log")"
 
 for tree in first second; do
     dir=$build
