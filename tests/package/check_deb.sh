@@ -36,7 +36,7 @@ fail() {
 loaded() {
     local log
     log=$(ls "$work/ld-$1".* | grep -vx "$work/ld-$1.$2")
-    ldconfig -p >"$work/ldconfig"
+    PATH=$PATH:/usr/sbin:/sbin ldconfig -p >"$work/ldconfig"  # a user's PATH may lack the sbin folders
     sed -n 's/^ *[0-9]*:\tfile=\([^ ]*\) \[0\];  generating link map$/\1/p' "$log" | sort -u | while read -r name; do
         if [[ $name != /* ]]; then
             name=$(awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }' "$work/ldconfig")
