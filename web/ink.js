@@ -116,7 +116,7 @@ export class Ink {
     ctx.lineJoin = 'round';
     let i = from;
     while (i < to) {
-      const end = Math.min(to, i + 256);
+      const end = Math.min(to, i + 64);
       for (; i < end; ++i) this.stroke(ctx, model.stroke(i));
       if (performance.now() >= deadline) break;
     }

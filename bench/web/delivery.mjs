@@ -138,6 +138,13 @@ async function rotation(browser) {
     info('web_ink_rotation_slice_ms', Math.max(...t.slices).toFixed(1),
       `the longest frame that draws the ink again; exact again after ${t.exact.toFixed(0)} ms in ${t.slices.length} frames`);
     info('web_ink_rotation_at_once_ms', baseline.toFixed(0), `all ${count} segments drawn at once, as before`);
+    const memory = await page.evaluate(() => {
+      const { model, page: p } = window.velmora;
+      const grown = model.wasm.HEAPU8.buffer.byteLength;
+      p.click(model.controls.findIndex((c) => c.name === 'Command1'));  // 初期画面
+      return [grown, model.wasm.HEAPU8.buffer.byteLength];
+    });
+    info('web_ink_wasm_memory_mb', (memory[0] / 1e6).toFixed(1), `after ${count} segments; ${(memory[1] / 1e6).toFixed(1)} MB after 初期画面`);
   } finally {
     await page.close();
     await site.close();
