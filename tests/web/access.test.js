@@ -1,18 +1,23 @@
 // The page as assistive technology meets it, in Chromium: axe-core's WCAG 2.0 to 2.2 A and AA
 // rules and its best practices find nothing, on a laptop's screen and on an upright tablet with
-// touch, at the start, with the figure shown and with the pens on.
+// touch, at the start, with the figure shown and with the pens on; and a drag's lengths are
+// announced at most once a second while it goes on, and as it ends.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { launchChromium, openLesson, serve } from './harness.js';
-import { settle } from './session.js';
+import { Lesson, settle } from './session.js';
+import * as F from './figure.js';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const VIEWS = [{ width: 1366, height: 768 }, { width: 820, height: 1180, touch: true }];
 // Each stage of the lesson, by the controls clicked to reach it from the one before.
 const STAGES = [['at the start', []], ['with the figure shown', ['Command6', 'Command3', 'Check1']], ['with the pens on', ['Command5']]];
+const DRAG_MS = 2600;  // a slow drag of DE, a move every MOVE_MS
+const MOVE_MS = 20;
+const SPEAK_EVERY_MS = 1000;
 
 let server;
 let browser;
@@ -53,3 +58,38 @@ for (const view of VIEWS) {
     }
   });
 }
+
+test('a drag\'s lengths are announced at most once a second while it goes on, and as it ends', { timeout: 60000 }, async () => {
+  const lesson = await Lesson.open(browser, server.url, { folder: 'access-live' });
+  const { page } = lesson;
+  try {
+    await lesson.clickControl('ＤＥ');
+    await lesson.clickControl('長さ１');
+    await page.evaluate(() => {
+      window.spoken = [];
+      const region = document.querySelector('[aria-live="polite"]');
+      new MutationObserver(() => window.spoken.push([performance.now(), region.textContent]))
+        .observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    const moves = DRAG_MS / MOVE_MS;
+    await lesson.press([400, F.DE_Y + 8]);
+    for (let i = 1; i <= moves; ++i) {
+      await lesson.move([400, F.DE_Y + 8 - 150 * i / moves]);
+      await new Promise((resolve) => setTimeout(resolve, MOVE_MS));
+    }
+    const released = await page.evaluate(() => performance.now());
+    await lesson.release();
+    await settle(page);
+    const spoken = await page.evaluate(() => window.spoken);
+    const during = spoken.filter(([at]) => at < released);
+    assert.ok(during.length >= 2, `${during.length} announcements during a drag of ${DRAG_MS} ms`);
+    for (let i = 1; i < during.length; ++i) {
+      assert.ok(during[i][0] - during[i - 1][0] >= SPEAK_EVERY_MS - 20, `announcements ${(during[i][0] - during[i - 1][0]).toFixed(0)} ms apart`);
+    }
+    const shown = await Promise.all(['Label8(0)', 'Label8(1)'].map((id) => lesson.element(id).then((l) => l.caption)));
+    assert.equal(spoken.at(-1)[1], `ＡＤ＝${shown[0]}、ＡＥ＝${shown[1]}`, 'the lengths shown as the drag ends');
+    assert.ok(spoken.at(-1)[0] >= released, 'announced as the drag ends');
+  } finally {
+    await page.close();
+  }
+});
