@@ -36,7 +36,7 @@ inline constexpr Color kDisabledText{85, 85, 85};
 inline constexpr Color kHighlight{0, 0, 128};
 inline constexpr Color kHighlightText{255, 255, 255};
 // The ring around what has the keyboard's focus, a control or one of gamen's stops: black is
-// 18:1 on the window and 5:1 on gamen's green.
+// 18:1 on the window and 4:1 on gamen's green.
 inline constexpr Color kFocusRing{0, 0, 0};
 inline constexpr int16_t kFocusRingWidth = 2;
 
