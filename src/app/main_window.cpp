@@ -118,11 +118,16 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
             w->setFocus(Qt::TabFocusReason);
             break;
         }
-    connect(qApp, &QApplication::focusChanged, this, [this] { placeFocusRing(); });
+    focusFollower_ = connect(qApp, &QApplication::focusChanged, this, [this] { placeFocusRing(); });
 
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(fullScreen, &QShortcut::activated, this,
             [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+}
+
+// The controls give up the focus as they go: no ring follows them then.
+MainWindow::~MainWindow() {
+    disconnect(focusFollower_);
 }
 
 void MainWindow::buildControls() {
@@ -219,8 +224,11 @@ void MainWindow::placeFocusRing() {
     const int width =
         std::max<int>(design::kFocusRingWidth, qRound(design::kFocusRingWidth * scale_));
     if (focused == gamen_) {
+        // A stop dragged out of sight leaves the ring around all of gamen.
+        const QRect stop = gamen_->stopRect();
         if (gamen_->ringShown())
-            ring_.surround(gamen_->stopRect().translated(gamen_->pos()), width);
+            ring_.surround((stop.isEmpty() ? gamen_->rect() : stop).translated(gamen_->pos()),
+                           width);
         else
             ring_.hide();
     } else if (focused && focused->isVisible() && focused->parentWidget() == this) {

@@ -25,6 +25,7 @@ class GamenView;
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Form1& form() { return form_; }
     Controller& controller() { return controller_; }
@@ -68,6 +69,7 @@ class MainWindow : public QWidget {
     Controller controller_{form_};
     GamenView* gamen_ = nullptr;
     FocusRing ring_{this};
+    QMetaObject::Connection focusFollower_;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
     std::vector<QWidget*> tabOrder_;                 // the controls that take the focus, in order
     QStyle* style_ = nullptr;                        // check boxes' and options', scaled

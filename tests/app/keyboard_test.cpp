@@ -187,6 +187,11 @@ class KeyboardTest : public QObject {
         QVERIFY(around.height() < 50);  // DE, its mark and its letters
         img = w.grab().toImage();
         QCOMPARE(at(around.center().x(), around.top() + 1), QColor(0, 0, 0));
+
+        // DE out of sight above gamen: the ring goes round all of gamen.
+        for (int i = 0; i < 55; ++i) QTest::keyClick(w.gamen(), Qt::Key_Up, Qt::ShiftModifier);
+        QVERIFY(w.form().Line2[1].Y1 < -100);
+        QVERIFY(w.focusRing().contains(w.gamen()->geometry()));
     }
 
     // The slider's name, value and description follow the stop and the figure. (The events that
