@@ -416,14 +416,15 @@ class Page {
   // Portrait, or with text larger than the design's boxes hold, the panel; else the design.
   fit() {
     const portrait = innerHeight > innerWidth;
-    const mode = portrait || this.textEnlarged() ? 'panel' : 'design';
+    const enlarged = this.textEnlarged();
+    const mode = portrait || enlarged ? 'panel' : 'design';
     if (mode !== this.mode) {
       this.mode = mode;
       if (mode === 'panel') this.layoutPanel();
       else this.layoutDesign();
     }
     this.ratio = window.devicePixelRatio || 1;
-    const [left, top] = mode === 'panel' ? this.fitPanel(portrait) : this.fitDesign();
+    const [left, top] = mode === 'panel' ? this.fitPanel(portrait, enlarged) : this.fitDesign();
     this.placeGamen(left, top);
   }
 
@@ -442,29 +443,37 @@ class Page {
     return [left, top];
   }
 
-  // Upright, gamen as wide as the viewport with the controls in rows below it, the page scrolling
-  // where they do not fit. Lying, gamen as tall as it fits beside the controls, which stand in
-  // columns to its right. Its corner on a device pixel.
-  fitPanel(portrait) {
+  // Upright, gamen as wide as the viewport with the controls in rows below it; lying, gamen as
+  // tall as it fits beside the controls, which stand in columns to its right. Where the text is
+  // enlarged, gamen upright gives up some of its width too, so that the controls fit below it.
+  // Never under half the size that the width allows: the page scrolls then. Its corner on a
+  // device pixel.
+  fitPanel(portrait, enlarged) {
     const { stage, slot } = this;
     stage.style.transform = '';
     stage.style.setProperty('--unscale', '1');
     stage.classList.toggle('side', !portrait);
     const [gw, gh] = this.gamenSize;
     const width = stage.clientWidth - 2 * PANEL_PADDING;
-    let scale = width / gw;
+    const whole = width / gw;
+    let scale = whole;
+    slot.style.width = slot.style.height = '0px';
     if (!portrait) {
       // The slot fills the first column under the heading; the controls take what they need of
       // the width beside it, and gamen the rest of the column.
-      slot.style.width = slot.style.height = '0px';
       // (Less a pixel, which layout's rounding might otherwise take for a column of its own.)
       const height = Math.floor(stage.getBoundingClientRect().bottom - PANEL_PADDING - slot.getBoundingClientRect().top) - 1;
       slot.style.height = `${height}px`;
       const controls = [...stage.children].filter((el) => el !== slot && el.localName !== 'h1' && el.offsetParent)
         .map((el) => el.getBoundingClientRect());
       const used = Math.max(...controls.map((r) => r.right)) - Math.min(...controls.map((r) => r.left));
-      scale = Math.min((width - used - PANEL_GAP) / gw, height / gh);
+      scale = Math.max(Math.min((width - used - PANEL_GAP) / gw, height / gh), whole / 2);
     } else {
+      if (enlarged) {
+        const bottom = Math.max(...[...stage.children].map((el) => el.getBoundingClientRect().bottom));
+        const rest = bottom - stage.getBoundingClientRect().top + PANEL_PADDING;
+        scale = Math.min(whole, Math.max((document.documentElement.clientHeight - rest) / gh, whole / 2));
+      }
       slot.style.height = `${gh * scale}px`;
     }
     this.scale = scale;

@@ -31,12 +31,13 @@ export function enginesToRun(wanted = ENGINES) {
 }
 
 // A browser of the engine: newPage(), close(), and what it can do (`features`). `minimumFontSize`
-// (Chromium and Firefox) is the least font size of the browser's settings, in CSS pixels.
-export async function launch(engine, { minimumFontSize } = {}) {
+// (Chromium and Firefox) is the least font size of the browser's settings, in CSS pixels;
+// `textZoom` (WebKit) zooms the text alone, as far as the browser's steps come nearest.
+export async function launch(engine, { minimumFontSize, textZoom } = {}) {
   switch (engine) {
     case 'chromium': return puppeteerBrowser('chromium', await launchChromium({ minimumFontSize }), { offline: true, touch: 'real', pen: true });
     case 'firefox': return puppeteerBrowser('firefox', await launchFirefox({ minimumFontSize }), { offline: true, touch: 'real', pen: false });
-    case 'webkit': return WebKitBrowser.launch();
+    case 'webkit': return WebKitBrowser.launch({ textZoom });
     default: throw new Error(`no engine ${engine}`);
   }
 }
@@ -157,12 +158,16 @@ const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/u
   '/usr/libexec/webkit2gtk-4.1/MiniBrowser'];
 
 // WebKitGTK's MiniBrowser, one for each device pixel ratio asked for, each with its own driver.
+// MiniBrowser zooms by this much a step of Ctrl and +.
+const ZOOM_STEP = 1.2;
+
 class WebKitBrowser {
-  static async launch() {
+  static async launch({ textZoom } = {}) {
     const driver = process.env.VELMORA_WEBKIT_DRIVER ?? findOnPath('WebKitWebDriver');
     const binary = process.env.VELMORA_MINIBROWSER ?? MINIBROWSER.find((p) => existsSync(p));
     if (!driver || !binary) throw new Error('no WebKitGTK: install webkit2gtk-driver (scripts/setup does)');
     const browser = new WebKitBrowser(driver, binary);
+    browser.zoomSteps = textZoom ? Math.round(Math.log(textZoom) / Math.log(ZOOM_STEP)) : 0;
     Object.assign(browser, await startXvfb());
     return browser;
   }
@@ -192,10 +197,26 @@ class WebKitBrowser {
     await listening(port, 10000);
     session.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: this.binary, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: this.binary, args: ['--automation', ...(this.zoomSteps ? ['--zoom-text-only=true'] : [])] },
     }).build();
     await session.driver.manage().setTimeouts({ script: 60000, pageLoad: 30000 });
+    // The text zoomed as a user would: with the keys, which only a window with the focus takes.
+    for (let i = 0; i < this.zoomSteps; ++i) {
+      this.focus(session);
+      execFileSync('xdotool', ['key', 'ctrl+plus'], { env: { ...process.env, DISPLAY: this.display } });
+    }
     return session;
+  }
+
+  // Gives the session's window the X input focus, as a click would: keys reach the page without
+  // it, but only with it does the page have the focus too, and show it.
+  focus(session) {
+    if (session.focused) return;
+    const pid = childOf(session.child.pid, 'MiniBrowser');
+    const env = { ...process.env, DISPLAY: this.display };
+    const windows = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(pid)], { env, encoding: 'utf8' });
+    execFileSync('xdotool', ['windowfocus', '--sync', windows.trim().split('\n').at(-1)], { env });
+    session.focused = true;
   }
 
   async close() {
@@ -431,17 +452,8 @@ class WebKitKeyboard {
   async up(name) { await this.send((a) => a.keyUp(this.key(name))); }
   async press(name) { await this.send((a) => a.keyDown(this.key(name)).keyUp(this.key(name))); }
 
-  // Keys reach the page whether or not its window has the X input focus, but only with it does the
-  // page have the focus too, and show it: so the window is given it first, as a click would.
   async send(actions) {
-    const { session, owner } = this.page;
-    if (!session.focused) {
-      const pid = childOf(session.child.pid, 'MiniBrowser');
-      const env = { ...process.env, DISPLAY: owner.display };
-      const windows = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(pid)], { env, encoding: 'utf8' });
-      execFileSync('xdotool', ['windowfocus', '--sync', windows.trim().split('\n').at(-1)], { env });
-      session.focused = true;
-    }
+    this.page.owner.focus(this.page.session);
     await actions(this.page.driver.actions()).perform();
   }
 }

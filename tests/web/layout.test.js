@@ -1,7 +1,7 @@
 // The page's layout for every pupil, in each engine: on an upright tablet gamen across the width
 // with the controls in a panel below it, and in a landscape viewport the design's own layout;
-// with the browser's least font size at 24 (Chromium and Firefox) the controls grow into the panel
-// rather than clip. In each: every control inside the viewport, every target large enough, no
+// with the browser's least font size at 24 (Chromium and Firefox) or the text alone zoomed to
+// 200 % (WebKit) the controls grow into the panel rather than clip. In each: every control inside the viewport, every target large enough, no
 // caption beyond its control and nothing over anything else. Screenshots are kept to look at.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,8 +17,12 @@ const DESIGN_TARGET = 24;  // in the design's layout
 const MINIMUM_FONT = 24;
 const SLACK = 0.5;         // layout's rounding, in CSS pixels
 
-// [engine, the least font size or none]: the enlarged text only where the browser has the setting.
-const RUNS = [['chromium', 0], ['firefox', 0], ['webkit', 0], ['chromium', MINIMUM_FONT], ['firefox', MINIMUM_FONT]];
+const TEXT_ZOOM = 2;       // WebKit's text alone zoomed, to its nearest step (207 %)
+
+// [engine, how its text is enlarged or not]: a least font size where the browser has the setting,
+// the text zoomed alone in WebKit.
+const RUNS = [['chromium', null], ['firefox', null], ['webkit', null], ['chromium', { minimumFontSize: MINIMUM_FONT }],
+  ['firefox', { minimumFontSize: MINIMUM_FONT }], ['webkit', { textZoom: TEXT_ZOOM }]];
 
 let server;
 const browsers = {};
@@ -90,11 +94,12 @@ function problems({ mode, viewport, gamen, controls }, least) {
   return wrong;
 }
 
-for (const [engine, font] of RUNS) {
+for (const [engine, enlarged] of RUNS) {
   if (!enginesToRun().includes(engine)) continue;
-  const key = font ? `${engine}-font${font}` : engine;
-  test(`${engine}${font ? `, least font size ${font}` : ''}: every control in the viewport, large enough, clear of the others`, { timeout: 60000 }, async () => {
-    const browser = browsers[key] ??= await launch(engine, { minimumFontSize: font });
+  const how = !enlarged ? '' : enlarged.textZoom ? `text zoomed ${enlarged.textZoom * 100} %` : `least font size ${enlarged.minimumFontSize}`;
+  const key = enlarged ? `${engine}-${how.replace(/\W+/g, '-')}` : engine;
+  test(`${engine}${how ? `, ${how}` : ''}: every control in the viewport, large enough, clear of the others`, { timeout: 60000 }, async () => {
+    const browser = browsers[key] ??= await launch(engine, enlarged ?? {});
     const folder = path.join(artifacts, 'layout');
     mkdirSync(folder, { recursive: true });
     for (const [name, [width, height]] of Object.entries(SIZES)) {
@@ -111,7 +116,7 @@ for (const [engine, font] of RUNS) {
         await settle(page);
         const layout = await measure(page);
         writeFileSync(path.join(folder, `${key}-${name}.png`), await page.screenshot({ type: 'png' }));
-        const panel = name === 'portrait' || font > 0;
+        const panel = name === 'portrait' || Boolean(enlarged);
         assert.equal(layout.mode, panel ? 'panel' : 'design', `the layout at ${width}×${height}`);
         const wrong = problems(layout, panel ? PANEL_TARGET : DESIGN_TARGET);
         assert.deepEqual(wrong, [], `at ${width}×${height}`);
