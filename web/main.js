@@ -42,6 +42,8 @@ class Page {
     this.used = false;  // whether the user has done anything here yet
     this.painted = false;
     this.paintAtFrame = () => this.paint();
+    this.stopsBehind = false;  // whether the stops wait for the figure's last changes (see paint)
+    this.describe = false;     // whether the description waits for a part shown or hidden
   }
 
   build() {
@@ -514,7 +516,10 @@ class Page {
   }
 
   // Reads back only the elements that changed, unless the canvas is new or resized. The ink has a
-  // canvas of its own beneath the figure's: new ink alone leaves the figure as it is.
+  // canvas of its own beneath the figure's: new ink alone leaves the figure as it is. The stops and
+  // the texts beside the figure follow it too, but not while gamen holds the pointer: laying them
+  // out again at every frame of a drag costs a slow machine more than the figure's own paint.
+  // They catch up at the frame after the release.
   paint() {
     this.frame = 0;
     const changes = this.model.takeChanges();
@@ -522,8 +527,13 @@ class Page {
     if (changes > 0 || this.dirty) {
       const shownChanged = this.model.refresh(this.records, this.dirty ? -1 : changes);
       paintFigure(this.ctx, this.design, this.records, this.k);
-      this.syncStops(shownChanged || this.dirty);
+      this.stopsBehind = true;
+      this.describe ||= shownChanged || this.dirty;
       if (!this.painted) this.markFirstFigure();
+    }
+    if (this.stopsBehind && !this.model.holdsPointer) {
+      this.syncStops(this.describe);
+      this.stopsBehind = this.describe = false;
     }
     this.dirty = false;
     // A long ink log being drawn again at a new scale goes on at the next frame.
