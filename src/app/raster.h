@@ -1,7 +1,8 @@
-// gamen's lines, boxes, label pictures, copies and memo ink, drawn pixel by pixel into 32-bit images
-// clip. A line pixel's colour depends only on its own distance from the line, never on which part
-// of the line is drawn, so a line repainted in any set of rectangles has the same pixels as the
-// whole line drawn at once, and drawing it costs only the pixels inside the rectangles.
+// gamen's lines, boxes, label pictures, copies and memo ink, drawn pixel by pixel into 32-bit
+// images within a clip. A line pixel's colour depends only on its own distance from the line,
+// never on which part of the line is drawn, so a line repainted in any set of rectangles has the
+// same pixels as the whole line drawn at once, and drawing it costs only the pixels inside the
+// rectangles.
 #pragma once
 
 #include <QImage>
