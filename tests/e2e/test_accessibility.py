@@ -1,6 +1,6 @@
-"""What a screen reader finds, through AT-SPI on a private D-Bus session: after DE is moved by keys,
-gamen is a slider named for DE whose text holds the lengths drawn and whose description is the
-figure's, and every pen is named with its row."""
+"""What a screen reader finds, through AT-SPI on a private D-Bus session: each key step on DE tells
+the new lengths; after the move gamen is a slider named for DE whose text holds the lengths drawn
+and whose description is the figure's, and every pen is named with its row."""
 
 import os
 import re
@@ -14,7 +14,7 @@ import harness
 
 SLIDER = 51                     # AT-SPI's role of a slider
 RADIO = 44
-TOOLS = {'dbus-daemon': 'dbus', 'gdbus': 'libglib2.0-bin',
+TOOLS = {'dbus-daemon': 'dbus', 'dbus-monitor': 'dbus', 'gdbus': 'libglib2.0-bin',
          'at-spi-bus-launcher': 'at-spi2-core'}
 LAUNCHER_DIRS = ('/usr/libexec', '/usr/lib/at-spi2-core')
 UP = -100
@@ -98,14 +98,6 @@ def main():
                        'QT_ACCESSIBILITY': '1', 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}
         with harness.Session(args.program, artifacts, args.screen, args.scale,
                              env=session_env) as session:
-            session.x('xdotool', 'windowfocus', '--sync', str(session.window))
-            keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab']
-            session.x('xdotool', 'key', '--delay', '20', *keys)
-            session.x('xdotool', 'key', '--delay', '20', '--repeat', '10', 'shift+Up')
-            d, e = figure.de_after(UP)
-            session.expect('de-moved-by-keys', figure.de_probes(d, e)
-                           + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
-
             session_bus = Bus(address)
             a11y = Bus(re.fullmatch(r"\('(.*)',\)", session_bus.call(
                 'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
@@ -118,6 +110,31 @@ def main():
                 if sliders or time.monotonic() > deadline:
                     break
                 time.sleep(0.2)
+
+            # What a screen reader hears of each key step: the new value, as the text's change.
+            with open(os.path.join(artifacts, 'events.log'), 'w+b') as events:
+                monitor = harness._start(['dbus-monitor', '--address', a11y.address,
+                                          "type='signal',interface='org.a11y.atspi.Event.Object'"],
+                                         stdout=events, stderr=subprocess.DEVNULL)
+                # A screen reader asks for the events it wants; Qt sends those that someone asked for.
+                a11y.call('org.a11y.atspi.Registry', '/org/a11y/atspi/registry',
+                          'org.a11y.atspi.Registry.RegisterEvent', 'object:', '@as []', "''")
+                time.sleep(0.5)
+                session.x('xdotool', 'windowfocus', '--sync', str(session.window))
+                keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab']
+                session.x('xdotool', 'key', '--delay', '20', *keys)
+                session.x('xdotool', 'key', '--delay', '20', '--repeat', '10', 'shift+Up')
+                d, e = figure.de_after(UP)
+                session.expect('de-moved-by-keys', figure.de_probes(d, e)
+                               + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
+                time.sleep(0.5)
+                harness._stop(monitor)
+                events.seek(0)
+                told = events.read().decode(errors='replace')
+            inserted = re.findall(r'member=TextChanged.*?string "insert".*?string "([^"]*)"',
+                                  told, re.S)
+            assert inserted and inserted[-1] == lengths(d, e), 'told: %s' % inserted[-3:]
+            assert len(inserted) >= 10, 'each of ten steps told: %s' % inserted
             assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
             gamen = sliders[0]
             assert gamen.name() == '線分ＤＥ', gamen.name()
