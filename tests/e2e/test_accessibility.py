@@ -103,7 +103,7 @@ def main():
                 'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
             root = Node(a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
             # The program joins the registry a moment after its window shows.
-            deadline = time.monotonic() + harness.WAIT_TIMEOUT
+            deadline = time.monotonic() + harness.START_TIMEOUT
             while True:
                 nodes = [n for app in root.children() for n in app.walk()]
                 sliders = [n for n in nodes if n.role() == SLIDER]
@@ -116,23 +116,34 @@ def main():
                 monitor = harness._start(['dbus-monitor', '--address', a11y.address,
                                           "type='signal',interface='org.a11y.atspi.Event.Object'"],
                                          stdout=events, stderr=subprocess.DEVNULL)
-                # A screen reader asks for the events it wants; Qt sends those that someone asked for.
+
+                def told(until):
+                    """The lengths told so far, once `until` holds of them or time is up."""
+                    deadline = time.monotonic() + harness.START_TIMEOUT
+                    while True:
+                        events.seek(0)
+                        text = events.read().decode(errors='replace')
+                        found = re.findall(
+                            r'member=TextChanged.*?string "insert".*?string "([^"]*)"', text, re.S)
+                        if until(text, found) or time.monotonic() > deadline:
+                            return found
+                        time.sleep(0.1)
+
+                # A screen reader asks for the events it wants; Qt sends those that someone asked
+                # for, once it has heard of the asking: the focus moving is the first it tells.
                 a11y.call('org.a11y.atspi.Registry', '/org/a11y/atspi/registry',
                           'org.a11y.atspi.Registry.RegisterEvent', 'object:', '@as []', "''")
-                time.sleep(0.5)
                 session.x('xdotool', 'windowfocus', '--sync', str(session.window))
-                keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab']
+                keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space']
                 session.x('xdotool', 'key', '--delay', '20', *keys)
+                told(lambda text, found: 'member=StateChanged' in text)
+                session.x('xdotool', 'key', '--delay', '20', 'Tab')
                 session.x('xdotool', 'key', '--delay', '20', '--repeat', '10', 'shift+Up')
                 d, e = figure.de_after(UP)
                 session.expect('de-moved-by-keys', figure.de_probes(d, e)
                                + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
-                time.sleep(0.5)
+                inserted = told(lambda text, found: found and found[-1] == lengths(d, e))
                 harness._stop(monitor)
-                events.seek(0)
-                told = events.read().decode(errors='replace')
-            inserted = re.findall(r'member=TextChanged.*?string "insert".*?string "([^"]*)"',
-                                  told, re.S)
             assert inserted and inserted[-1] == lengths(d, e), 'told: %s' % inserted[-3:]
             assert len(inserted) >= 10, 'each of ten steps told: %s' % inserted
             assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
