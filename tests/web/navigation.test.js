@@ -97,7 +97,7 @@ const HOLDS = [
   { name: 'a DE drag', setUp: (l) => l.clickControl('ＤＥ'), at: [400, 412] },
   { name: 'a memo stroke', setUp: (l) => l.clickControl('メモ'), at: [40, 60] },
 ];
-for (const engine of enginesToRun(['chromium', 'firefox'])) {
+for (const engine of enginesToRun()) {
   for (const h of HOLDS) {
     test(`${engine}: back and forward during ${h.name} end it`, { timeout: 60000 }, async () => {
       const lesson = await lessonAfterAnother(engine, `${engine}-back-${h.at.join('-')}`);
