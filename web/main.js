@@ -41,6 +41,7 @@ class Page {
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
     this.painted = false;
+    this.printing = false;  // the page is being printed: laid out for the paper, not fitted to it
     this.paintAtFrame = () => this.paint();
     this.stopsBehind = false;  // whether the stops wait for the figure's last changes (see paint)
     this.describe = false;     // whether the description waits for a part shown or hidden
@@ -629,6 +630,37 @@ function showIcon() {
   document.head.append(icon);
 }
 
+// A print shows gamen as it is on the screen: laid out again for the paper, its canvases would
+// lose their pixels, and no frame comes to paint them again before the page is printed. Chromium
+// prints the figure's canvas over a white ground (the clearing of each paint), hiding the ink, and
+// not quite at its place: so the print shows one canvas of both in their stead.
+function printAsShown(page) {
+  let sheet = null;
+  const canvases = () => [page.inkCanvas, page.canvas];
+  window.addEventListener('beforeprint', () => {
+    page.printing = true;
+    page.paint();
+    sheet?.remove();
+    sheet = document.createElement('canvas');
+    Object.assign(sheet, { width: page.canvas.width, height: page.canvas.height });
+    Object.assign(sheet.style, { width: page.canvas.style.width, height: page.canvas.style.height });
+    const ctx = sheet.getContext('2d');
+    for (const canvas of canvases()) ctx.drawImage(canvas, 0, 0);
+    page.gamen.append(sheet);
+    for (const canvas of canvases()) canvas.style.visibility = 'hidden';
+  });
+  window.addEventListener('afterprint', () => {
+    page.printing = false;
+    if (sheet) {
+      sheet.remove();
+      sheet.width = sheet.height = 0;  // its memory back at once
+      sheet = null;
+    }
+    for (const canvas of canvases()) canvas.style.visibility = '';
+    page.fit();
+  });
+}
+
 // F11 shows the lesson alone on the whole screen, as a projector wants it.
 function toggleFullScreen() {
   if (document.fullscreenElement) document.exitFullscreen?.();
@@ -707,33 +739,8 @@ async function main() {
   const page = new Page(model);
   page.build();
   page.fit();
-  // A print shows gamen as it is on the screen: laid out again for the paper, its canvases would
-  // lose their pixels, and no frame comes to paint them again before the page is printed. Chromium
-  // prints the figure's canvas over a white ground (the clearing of each paint), hiding the ink,
-  // and not quite at its place: so the print shows one canvas of both in their stead.
-  let printing = false;
-  let sheet = null;
-  window.addEventListener('beforeprint', () => {
-    printing = true;
-    page.paint();
-    sheet?.remove();
-    sheet = document.createElement('canvas');
-    Object.assign(sheet, { width: page.canvas.width, height: page.canvas.height });
-    Object.assign(sheet.style, { width: page.canvas.style.width, height: page.canvas.style.height });
-    const ctx = sheet.getContext('2d');
-    ctx.drawImage(page.inkCanvas, 0, 0);
-    ctx.drawImage(page.canvas, 0, 0);
-    page.gamen.append(sheet);
-    for (const canvas of [page.inkCanvas, page.canvas]) canvas.style.visibility = 'hidden';
-  });
-  window.addEventListener('afterprint', () => {
-    printing = false;
-    sheet?.remove();
-    sheet = null;
-    for (const canvas of [page.inkCanvas, page.canvas]) canvas.style.visibility = '';
-    page.fit();
-  });
-  window.addEventListener('resize', () => { if (!printing) page.fit(); });
+  printAsShown(page);
+  window.addEventListener('resize', () => { if (!page.printing) page.fit(); });
   // A window moved to a screen of another pixel ratio is drawn again at that ratio.
   const watchRatio = () => matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
     .addEventListener('change', () => { page.fit(); watchRatio(); }, { once: true });
