@@ -33,9 +33,11 @@ after(async () => {
   await new Promise((resolve) => other?.close(resolve));
 });
 
-// Waits until `fn` in the page, whichever document it has by then, gives `value`.
+// Waits until `fn` in the page, whichever document it has by then, gives `value`. The first look
+// comes after a moment: WebKit's driver may never answer a script sent in the midst of a navigation.
 async function until(page, fn, value, timeout = 15000) {
   const deadline = Date.now() + timeout;
+  await new Promise((resolve) => setTimeout(resolve, 500));
   while ((await page.evaluate(fn).catch(() => undefined)) !== value) {
     if (Date.now() > deadline) throw new Error(`${fn} never gave ${value}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -109,10 +111,12 @@ for (const engine of enginesToRun()) {
         assert.deepEqual((await holds(page))[0], true, 'gamen holds the pointer');
         await page.evaluate(() => { window.stayed = true; });
         // Through the page's history, as the browser's buttons go: puppeteer's own goBack waits
-        // in Firefox for a load that a page from the back/forward cache never has.
-        await page.evaluate(() => history.back());
+        // in Firefox for a load that a page from the back/forward cache never has. Each step is
+        // taken after the script that asks for it has returned, which WebDriver may otherwise
+        // hold until the navigation ends.
+        await page.evaluate(() => { setTimeout(() => history.back()); });
         await until(page, () => location.href, other.url);
-        await page.evaluate(() => history.forward());
+        await page.evaluate(() => { setTimeout(() => history.forward()); });
         await until(page, () => document.documentElement.dataset.ready ?? null, 'true');
         const cached = await page.evaluate(() => window.stayed === true);
         // Back from the cache, the page holds nothing, though the button was never let go here.
