@@ -19,10 +19,11 @@ const TEXT_SLACK = 1.1;    // text drawn this much wider than its font says is e
 const BIG_STEP = 10;       // surface pixels a key step takes with Shift; 1 without
 const STOP_REACH = 12;     // a stop reaches this far around what it moves, in surface pixels
 const SPEAK_EVERY_MS = 1000;  // during a drag the lengths are announced at most this often
-// The keys of each stop, with the step that each takes: DE goes up and down only.
+// The keys of each stop, with the step that each takes: DE goes up and down only. Page Up and
+// Page Down take the large step, as a slider's do.
 const STOP_KEYS = [
-  { ArrowUp: [0, -1], ArrowDown: [0, 1] },
-  { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] },
+  { ArrowUp: [0, -1], ArrowDown: [0, 1], PageUp: [0, -1], PageDown: [0, 1] },
+  { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0], PageUp: [0, -1], PageDown: [0, 1] },
 ];
 // What each stop stands over, by the catalogue's names: DE; the copy, or triangle DBF before it.
 const STOP_LINES = [['Line2(1)'], ['Line6(0)', 'Line6(1)', 'Line6(2)'], ['Line4(0)', 'Line4(1)', 'Line4(2)']];
@@ -297,7 +298,7 @@ class Page {
     const step = STOP_KEYS[stop][e.key];
     if (!step || e.altKey || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
-    const n = e.shiftKey ? BIG_STEP : 1;
+    const n = e.shiftKey || e.key.startsWith('Page') ? BIG_STEP : 1;
     this.used = true;
     if (this.model.keyStep(stop, step[0] * n, step[1] * n)) {
       this.handled();

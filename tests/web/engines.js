@@ -440,7 +440,8 @@ const MASKS = { left: 1, right: 2, middle: 4, back: 8, forward: 16 };
 
 // The real keyboard through WebDriver actions, by puppeteer's names of the keys.
 const KEYS = { Tab: Key.TAB, Shift: Key.SHIFT, Space: ' ', Enter: Key.ENTER, Escape: Key.ESCAPE,
-  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT };
+  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
+  PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN };
 class WebKitKeyboard {
   constructor(page) { this.page = page; }
   key(name) {

@@ -136,6 +136,10 @@ for (const engine of enginesToRun()) {
       const [d, e] = F.deAfter(DRAG);
       await lesson.expect('de-moved-by-keys', [...F.deProbes(d, e), ...F.noDeProbes(d0, e0), ...ringProbes(deStop(d, e)),
         ...ringProbes(deStop(d0, e0), false)]);
+      // Page Down and Page Up take the large step too: down 10 and back.
+      await press(page, 'PageDown');
+      assert.equal((await lesson.element('Line2(1)')).y1, d[1] + BIG_STEP, 'Page Down');
+      await press(page, 'PageUp');
       const de = await lesson.element('Line2(1)');
       // The same height; across, the same to the last bits that steps of another size may round.
       assert.deepEqual([de.y1, de.y2, de.colour], [mouse.de.y1, mouse.de.y2, 0xff0000], 'DE as high as the mouse put it, and red');
