@@ -1,5 +1,8 @@
 // The controls' rules, once for every front end: a disabled control and a held pointer refuse a
 // click; an enabled control runs its handling exactly once.
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "figure/design.h"
@@ -47,6 +50,20 @@ const ClickCase kClicks[] = {
     {Control::Option1_1, [](const Form1& f, int) { return f.state.penColor == 14; }},
 };
 
+// A case reads as its control's design name, and is named after it: "Option1(7)" is Option1_7.
+void PrintTo(const ClickCase& k, std::ostream* os) {
+    *os << design::control(k.id).name;
+}
+std::string CaseName(const ::testing::TestParamInfo<ClickCase>& info) {
+    std::string name;
+    for (const char* p = design::control(info.param.id).name; *p; ++p) {
+        const char c = *p;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
+        if (c == '(') name += '_';
+    }
+    return name;
+}
+
 class ClickOf : public Everything, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(ClickOf, RunsItsHandlingOnceWhenEnabled) {
@@ -83,7 +100,7 @@ TEST_P(ClickOf, DoesNothingWhileGamenHoldsThePointer) {
     EXPECT_TRUE(k.ran(f, ends)) << design::control(k.id).name << " after the release";
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, ClickOf, ::testing::ValuesIn(kClicks));
+INSTANTIATE_TEST_SUITE_P(Controls, ClickOf, ::testing::ValuesIn(kClicks), CaseName);
 
 TEST_F(Everything, AToggleRunsOnceAClick) {
     c.Click(Control::Command8);
