@@ -55,6 +55,25 @@ async function shortLesson(l) {
   assert.deepEqual((await l.element('Line2(1)')).y1, 352);
 }
 
+// Takes the network away: the server refuses every request from now on, and the browser, where it
+// has the switch, goes offline. Its check: the server has answered nothing since. A page that its
+// worker served asks for the worker's script: WebKit's request reaches the server and is refused
+// (Chromium's and Firefox's do now and then, as the switch does not always hold the worker's own).
+async function networkGone(browser, page, site) {
+  site.down = true;
+  const [served, refused] = [site.served.length, site.refused.length];
+  if (browser.features.offline) await page.setOfflineMode(true);
+  return {
+    check() {
+      assert.deepEqual(site.served.slice(served), [], 'the server answered while the network was gone');
+      const asked = site.refused.slice(refused);
+      if (!browser.features.offline) {
+        assert.ok(asked.includes(`${site.prefix}sw.js`), `the server refused no request of the worker's script, only: ${asked.join(', ')}`);
+      }
+    },
+  };
+}
+
 // A server's caching headers: none but the test server's no-cache, and a year on every file,
 // index.html and the worker's script included.
 const CACHING = [['', {}], [', every file cached for a year', { 'Cache-Control': 'max-age=31536000' }]];
@@ -104,8 +123,7 @@ for (const engine of enginesToRun()) {
       assert.deepEqual(kept.map(([name]) => name.slice(1)).sort(), [...listed].sort(), 'the cache holds the build\'s files');
       for (const [name, size] of kept) assert.equal(size, readFileSync(path.join(site.folder, name)).length, `${name} kept whole`);
 
-      site.down = true;
-      if (browser.features.offline) await page.setOfflineMode(true);
+      const gone = await networkGone(browser, page, site);
       await page.reload();
       const offline = await settledOn(page, 'A');
       assert.ok(offline.controlled, 'the page came from its own copy');
@@ -113,6 +131,7 @@ for (const engine of enginesToRun()) {
       const l = await lesson(page, `${engine}-no-network`);
       await shortLesson(l);
       assert.deepEqual(l.errors, [], 'errors in the page');
+      gone.check();
     } finally {
       if (browser.features.offline) await page?.setOfflineMode(false);
       await page?.close();
@@ -276,11 +295,11 @@ for (const engine of enginesToRun()) {
         await other.close();
       }
       assert.deepEqual((await buildOf(page)).caches, [cacheOf(builds.A)], 'the copy is kept');
-      site.down = true;
-      await page.setOfflineMode(true);
+      const gone = await networkGone(page.browser(), page, site);
       await page.reload();
       await settledOn(page, 'A');
       await shortLesson(await lesson(page, `${engine}-kept`));
+      gone.check();
       await page.setOfflineMode(false);
     });
   });

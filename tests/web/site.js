@@ -66,7 +66,8 @@ export function copy(from, to, files = copyOrder(from)) {
 
 // A site: a folder served on 127.0.0.1 at a free port, under `prefix`, with `headers` on every
 // answer. `redirectIndex` answers /index.html with a redirect to its folder, as many servers do.
-// While `down`, every connection drops before an answer, as a network gone would.
+// While `down`, every connection drops before an answer, as a network gone would; `refused` lists
+// what was asked for then, `served` what was answered.
 export class Site {
   static async open(first, options = {}) {
     const site = new Site(mkdtempSync(path.join(tmpdir(), 'velmora-site-')), options);
@@ -77,9 +78,10 @@ export class Site {
   }
 
   constructor(folder, { prefix = '/', headers = {}, redirectIndex = false } = {}) {
-    Object.assign(this, { folder, prefix, down: false, served: [] });
+    Object.assign(this, { folder, prefix, down: false, refused: [], served: [] });
     this.server = createServer((request, response) => {
       if (this.down) {
+        this.refused.push(new URL(request.url, 'http://127.0.0.1').pathname);
         request.socket.destroy();
         return;
       }
