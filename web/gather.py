@@ -62,13 +62,12 @@ def assemble(a, out: Path):
     for f in a.files:
         shutil.copyfile(f, out / f.name)
     shutil.copyfile(a.font, out / 'velmora-gothic.woff2')
-    # The face's own measures, for the page to set its captions as the desktop does.
-    from fontTools.ttLib import TTFont
-    face = TTFont(a.font)
-    measures = {'unitsPerEm': face['head'].unitsPerEm, 'ascent': face['OS/2'].usWinAscent,
-                'descent': face['OS/2'].usWinDescent}
-    (out / 'face.js').write_text('// Made by the build from the face itself.\nexport const FACE = %s;\n'
-                                 % json.dumps(measures), encoding='utf-8')
+    # The face's measures as the desktop's font engine takes them, for the page to set its captions
+    # as the desktop does.
+    measures = json.loads(a.face.read_text(encoding='utf-8'))
+    (out / 'face.js').write_text("// Made by the build from the face, as the desktop's font engine measures it.\n"
+                                 'export const FACE = %s;\n' % json.dumps(measures, separators=(',', ':')),
+                                 encoding='utf-8')
     for f in a.licence:
         shutil.copyfile(f, out / 'fonts' / f.name)
 
@@ -256,6 +255,7 @@ def main():
     p.add_argument('--design', type=Path, help='the design data as JSON')
     p.add_argument('--icon', type=Path, help="the program's icon as SVG")
     p.add_argument('--font', type=Path)
+    p.add_argument('--face', type=Path, help="the face's measures as JSON (tools/face_json.cpp)")
     p.add_argument('--licence', nargs='+', type=Path, default=[])
     p.add_argument('files', nargs='*', type=Path,
                    help="the page's own files and the module; with none, --plain is published as it is")

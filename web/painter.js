@@ -11,28 +11,45 @@ export function fontOf(family, pixels, bold) {
   return `${bold ? 'bold ' : ''}${pixels}px "${family}"`;
 }
 
-// The face's height above and below the baseline, in its units, as the desktop's font engine
-// takes them: the ascent and descent that its OS/2 table gives for Windows, which the build reads
-// out of the face into face.js. The browser goes by the hhea table instead, whose descent is
-// smaller, and rounds both to whole pixels, which would make every box lower and its text half a
-// pixel off. A height of the face at `pixels` is in 64ths of a pixel cut off towards zero, as
-// the desktop's.
-const faceHeight = (units, pixels) => Math.trunc(Math.trunc(units * pixels * 64) / FACE.unitsPerEm) / 64;
+// A caption's font is drawn at its size rounded to whole device pixels, as the desktop draws it.
+export const devicePixels = (pixels, k) => Math.max(1, Math.round(pixels * k));
 
-// The box of a label: exactly its caption in its font, its baseline the face's ascent below the
-// top. Measured once a caption and font: measuring is dear, and so is giving a canvas a font.
+// The face's height above and below the baseline at `size` device pixels, as the desktop's font
+// engine takes it: the build measures it there for every size up to a largest one, and larger
+// sizes are scaled from that. (The browser goes by another table of the face, whose descent is
+// smaller, and rounds both to whole pixels, which would make every box lower and its text half a
+// pixel off.)
+function faceHeights(size) {
+  const last = FACE.heights.length - 1;
+  if (size <= last) return FACE.heights[size];
+  return FACE.heights[last].map((h) => (h * size) / last);
+}
+
+// The box of a label at `k` device pixels to a surface pixel, in surface pixels: exactly its
+// caption in its font at its device size, its baseline the face's ascent below the top; with the
+// font to draw it in, and how far a bold's outlines grow, which the face lacks. Measured once a
+// caption, font and scale: measuring is dear, and so is giving a canvas a font.
 const boxes = new Map();
 let measurer = null;
-export function captionBox(family, label) {
-  const key = `${label.pixels} ${label.bold} ${label.caption}`;
+export function captionBox(family, label, k) {
+  const key = `${label.pixels} ${label.bold} ${k} ${label.caption}`;
   let box = boxes.get(key);
   if (box) return box;
   if (boxes.size >= 1024) boxes.clear();
+  const size = devicePixels(label.pixels, k);
   measurer ??= document.createElement('canvas').getContext('2d');
-  measurer.font = fontOf(family, label.pixels, label.bold);
-  const ascent = faceHeight(FACE.ascent, label.pixels);
-  box = { width: measurer.measureText(label.caption).width, ascent,
-          height: ascent + faceHeight(FACE.descent, label.pixels) };
+  measurer.font = fontOf(family, size, false);
+  const text = measurer.measureText(label.caption);
+  const [ascent, descent] = faceHeights(size);
+  // The bold's outlines grow by the same amount outwards, and move as far right and up.
+  const grow = label.bold ? FACE.boldGrowth * size : 0;
+  box = {
+    size, font: fontOf(family, size / k, false), width: text.width / k, ascent: ascent / k,
+    height: (ascent + descent) / k, grow: grow / k,
+    // The glyphs' extent from the box's corner, in device pixels.
+    ink: { left: -text.actualBoundingBoxLeft, right: text.actualBoundingBoxRight + 2 * grow,
+           top: ascent - text.actualBoundingBoxAscent - 2 * grow, bottom: ascent + text.actualBoundingBoxDescent },
+  };
   boxes.set(key, box);
   return box;
 }
@@ -65,15 +82,10 @@ function colourOf(rgb) {
   return text;
 }
 
-// How far the face's outlines grow to each side when a bold is asked of it, which it lacks: a
-// 48th of its size, in 64ths of a pixel cut off towards zero, as the desktop's font engine
-// emboldens it.
-const emboldening = (pixels) => Math.trunc(Math.trunc((pixels * 64) / 24) / 2) / 64;
-
-function drawText(ctx, family, l, grow) {
+function drawText(ctx, l, box) {
   ctx.fillStyle = colourOf(l.fore);
+  ctx.font = box.font;
   if (!l.bold) {
-    ctx.font = fontOf(family, l.pixels, false);
     ctx.fillText(l.caption, 0, 0);
     return;
   }
@@ -81,9 +93,8 @@ function drawText(ctx, family, l, grow) {
   // each outline by the same amount outwards and then moves it as far right and up, so its left
   // and bottom edges stay. Drawn the same way: the regular outline filled and stroked twice as
   // wide as it grows.
-  ctx.font = fontOf(family, l.pixels, false);
   ctx.strokeStyle = ctx.fillStyle;
-  ctx.lineWidth = 2 * grow;
+  ctx.lineWidth = 2 * box.grow;
   ctx.lineJoin = 'miter';
   ctx.fillText(l.caption, 0, 0);
   ctx.strokeText(l.caption, 0, 0);
@@ -141,7 +152,7 @@ class Pictures {
     const c = this.ctx;
     c.setTransform(k, 0, 0, k, pad + fx, above + fy);
     c.textBaseline = 'alphabetic';
-    drawText(c, family, l, grow);
+    drawText(c, l, box);
     const picture = { bitmap: this.scratch.transferToImageBitmap(), width, height, pad, above };
     this.kept.set(key, picture);
     this.pixels += width * height;
@@ -185,12 +196,13 @@ function drawLine(ctx, l) {
 
 // A label's box and its text's picture. `e` is where the surface's origin falls, in device pixels.
 function drawLabel(ctx, family, l, k, e) {
-  // The box is kept with the label's record while its caption and font stay.
-  if (l.boxText !== l.caption || l.boxPixels !== l.pixels || l.boxBold !== l.bold) {
-    l.box = captionBox(family, l);
+  // The box is kept with the label's record while its caption, font and the scale stay.
+  if (l.boxText !== l.caption || l.boxPixels !== l.pixels || l.boxBold !== l.bold || l.boxK !== k) {
+    l.box = captionBox(family, l, k);
     l.boxText = l.caption;
     l.boxPixels = l.pixels;
     l.boxBold = l.bold;
+    l.boxK = k;
   }
   const { box } = l;
   const back = colourOf(l.back);
@@ -199,7 +211,7 @@ function drawLabel(ctx, family, l, k, e) {
   // Where the text's origin falls, in device pixels. The desktop puts a bold caption's baseline on
   // the nearest whole device pixel and the outline that much above it; the browser sets text on
   // whole device pixels only, so the outline goes up by the nearest whole number of them.
-  const grow = l.bold ? emboldening(l.pixels) : 0;
+  const { grow } = box;
   const x = e + (l.left + grow) * k;
   const y = l.bold ? e + Math.round((l.top + box.ascent) * k) - Math.round(grow * k)
                    : e + (l.top + box.ascent) * k;

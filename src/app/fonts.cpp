@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace velmora {
 
@@ -33,6 +34,10 @@ QFont toQFont(const FontSpec& wanted) {
     font.setBold(wanted.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+int16_t devicePixelSize(const FontSpec& font, qreal toDevice) {
+    return static_cast<int16_t>(std::max(1, qRound(font.pixelSize * toDevice)));
 }
 
 }  // namespace velmora

@@ -24,5 +24,8 @@ bool installDesignFonts();
 
 // A font at the design's size in pixels in the embedded face, regular or bold.
 QFont toQFont(const FontSpec& wanted);
+// The size in device pixels of a font of the design drawn at `toDevice` device pixels to a pixel
+// of the design: rounded to the nearest whole pixel, and at least one.
+int16_t devicePixelSize(const FontSpec& font, qreal toDevice);
 
 }  // namespace velmora

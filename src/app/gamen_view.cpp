@@ -146,8 +146,7 @@ GamenView::FontCache& GamenView::fontFor(const FontSpec& wanted) {
     const int key = wanted.pixelSize * 2 + (wanted.bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        const auto pixels = static_cast<int16_t>(std::max(1, qRound(wanted.pixelSize * toDevice_)));
-        const QFont font = toQFont(FontSpec{pixels, wanted.bold});
+        const QFont font = toQFont(FontSpec{devicePixelSize(wanted, toDevice_), wanted.bold});
         it = fonts_.emplace(key, FontCache{font, QFontMetricsF(font), {}, {}, 0}).first;
     }
     return it->second;
@@ -159,9 +158,11 @@ const GamenView::Caption& GamenView::caption(const LabelElement& label) {
     if (it == f.captions.end()) {
         if (f.captions.size() >= kMaxCachedCaptions) f.captions.clear();  // far drags make many
         const QString text = QString::fromStdString(label.Caption);
-        const QSizeF size(f.metrics.horizontalAdvance(text), f.metrics.height());
-        const QRectF ink = f.metrics.boundingRect(text).translated(0, f.metrics.ascent());
-        it = f.captions.emplace(label.Caption, Caption{size, ink}).first;
+        const qreal ascent = f.metrics.ascent();
+        const QSizeF size(f.metrics.horizontalAdvance(text), ascent + f.metrics.descent());
+        const QRectF ink = f.metrics.boundingRect(text).translated(0, ascent);
+        it =
+            f.captions.emplace(label.Caption, Caption{f.font.pixelSize(), size, ascent, ink}).first;
     }
     return it->second;
 }
@@ -189,7 +190,7 @@ const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
     p.fillRect(box, toQColor(label.BackColor));
     p.setFont(f.font);
     p.setPen(toQColor(label.ForeColor));
-    p.drawText(at + QPointF(0, f.metrics.ascent()), QString::fromStdString(label.Caption));
+    p.drawText(at + QPointF(0, c.ascent), QString::fromStdString(label.Caption));
     p.end();
     if (f.pictureBytes + image.sizeInBytes() > kMaxPictureBytes) {
         f.pictures.clear();  // a long drag through many values

@@ -39,7 +39,19 @@ class GamenView : public QWidget {
     // Redraws what the model reports as changed, and new ink, and asks Qt to show it.
     void syncFromModel();
 
-    // The extent of a label's box in surface pixels: exactly its caption in its font.
+    // A label's caption as drawn: its font at its size in device pixels, rounded, and its box,
+    // exactly the caption in that font, in device pixels.
+    struct Caption {
+        int fontPixels;  // the font's size in device pixels
+        QSizeF size;     // the box
+        qreal ascent;    // the baseline, below the box's top
+        QRectF ink;      // what drawing them may touch, from the box's corner
+
+        // All that the label draws, with the box's corner at `at`.
+        QRectF bounds(const QPointF& at) const { return QRectF(at, size) | ink.translated(at); }
+    };
+    const Caption& caption(const LabelElement& label);
+    // The extent of a label's box in surface pixels.
     QSizeF captionSize(const LabelElement& label);
     // A surface point of a widget position (logical pixels), and back.
     QPointF toSurface(const QPointF& widgetPos) const;
@@ -83,13 +95,6 @@ class GamenView : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
-    struct Caption {
-        QSizeF size;  // the box, in device pixels
-        QRectF ink;   // the glyphs' extent from the box's corner
-
-        // All that the label draws, with the box's corner at `at`.
-        QRectF bounds(const QPointF& at) const { return QRectF(at, size) | ink.translated(at); }
-    };
     // A label drawn once for each quarter of a device pixel that its corner lies past a whole one,
     // and copied from then on: text is by far the dearest thing to draw.
     struct LabelPicture {
@@ -111,7 +116,6 @@ class GamenView : public QWidget {
     // changed, everything is drawn again.
     void layOut();
     FontCache& fontFor(const FontSpec& wanted);
-    const Caption& caption(const LabelElement& label);
     const LabelPicture& picture(const LabelElement& label, const QPoint& quarter);
     QPointF device(qreal x, qreal y) const;  // of a surface point, in the picture
     void findExtent(size_t element, Bands& out);
