@@ -118,11 +118,15 @@ EMSCRIPTEN_KEEPALIVE void velmora_pointer_move(int buttons, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_up(int button, float x, float y) {
     if (lesson) lesson->controller.PointerUp(static_cast<int16_t>(button), 0, x, y);
 }
+EMSCRIPTEN_KEEPALIVE void velmora_pointer_held(int buttons) {
+    if (lesson) lesson->controller.PointerHeld(static_cast<int16_t>(buttons));
+}
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_lost() {
     if (lesson) lesson->controller.PointerLost();
 }
-EMSCRIPTEN_KEEPALIVE int velmora_holds_pointer() {
-    return lesson && lesson->controller.HoldsPointer() ? 1 : 0;
+// The buttons that hold gamen, as a mask of their codes: 0 once the hold has ended.
+EMSCRIPTEN_KEEPALIVE int velmora_held_buttons() {
+    return lesson ? lesson->controller.HeldButtons() : 0;
 }
 
 // Keys on gamen's stops (0 DE, 1 the copy of triangle DBF): a step of (dx, dy) surface pixels,

@@ -26,8 +26,12 @@ export class Model {
   pointerDown(button, x, y) { this.wasm._velmora_pointer_down(button, x, y); }
   pointerMove(buttons, x, y) { this.wasm._velmora_pointer_move(buttons, x, y); }
   pointerUp(button, x, y) { this.wasm._velmora_pointer_up(button, x, y); }
+  // The end of a hold, by the model's rule: `buttons` are those that the browser reports down, and
+  // a held button not among them was let up unheard; a lost pointer lets up every held button.
+  pointerHeld(buttons) { this.wasm._velmora_pointer_held(buttons); }
   pointerLost() { this.wasm._velmora_pointer_lost(); }
-  get holdsPointer() { return this.wasm._velmora_holds_pointer() === 1; }
+  get heldButtons() { return this.wasm._velmora_held_buttons(); }
+  get holdsPointer() { return this.heldButtons !== 0; }
 
   // Keys on gamen's stops, STOP.de and STOP.copy: a step of (dx, dy) surface pixels returns
   // whether it moved anything; a stop is there to be focused while stopShown.

@@ -1,6 +1,7 @@
 // Pointer Events on gamen, for mouse, touch and pen alike, turned into the model's press, move and
-// release. The canvas keeps the pointer from press to release; a cancelled gesture or a lost
-// capture ends it as a release would.
+// release, with the buttons that each event reports down. The canvas keeps the pointer while the
+// model holds it; when the hold ends is the model's rule, whether a release, a move with fewer
+// buttons, a cancelled gesture or a lost capture tells of it.
 
 // Pointer Events' button numbers to the model's codes: left 1, right 2, middle 4, then back and
 // forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
@@ -12,7 +13,6 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
   const border = design.surfaceBorder;
   const gw = design.surface[0] + 2 * border;  // gamen's width, its border included
   let active = null;  // the pointer that holds gamen; others are ignored meanwhile
-  let buttons = 0;    // the model's codes of what it holds down
 
   // Surface pixels of an event. The canvas is shown pixel for pixel on the screen's, and gamen is
   // painted at canvas.width / gw of them to a surface pixel in both directions: so go through its
@@ -41,10 +41,8 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
       }
       active = e.pointerId;
     }
-    const code = codeOf(e);
-    buttons |= code;
-    model.pointerDown(code, ...at(e));
-    handled();
+    model.pointerDown(codeOf(e), ...at(e));
+    settle();
   });
 
   canvas.addEventListener('pointermove', (e) => {
@@ -54,46 +52,39 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
     if (active !== null && e.pointerType === 'mouse' && e.button >= 0) {
       const code = codeOf(e);
       const down = (heldOf(e) & code) !== 0;
-      if (down && !(buttons & code)) {
-        buttons |= code;
-        model.pointerDown(code, ...at(e));
-      } else if (!down && buttons & code) {
-        buttons &= ~code;
-        model.pointerUp(code, ...at(e));
-      }
-      handled();
+      const held = (model.heldButtons & code) !== 0;
+      if (down && !held) model.pointerDown(code, ...at(e));
+      else if (!down && held) model.pointerUp(code, ...at(e));
+      settle();
       return;
     }
-    // A mouse that holds gamen moving with no button down: its release came where this page does
-    // not hear it, outside the frame of another site that the page may be embedded in.
-    if (active !== null && e.pointerType === 'mouse' && heldOf(e) === 0) {
-      lost(e);
-      return;
-    }
+    // A mouse may come back with fewer buttons down than it left with: their releases came where
+    // this page does not hear them, outside the frame of another site that it may be embedded in.
     const events = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
     for (const m of events.length ? events : [e]) model.pointerMove(heldOf(m), ...at(m));
-    handled();
+    settle();
   });
 
+  // A pointer that comes up is gone for the model too, but for a mouse's buttons still down.
   const release = (e) => {
     if (e.pointerId !== active) return;
-    const code = codeOf(e);
-    buttons &= ~code;
-    model.pointerUp(code, ...at(e));
-    if (heldOf(e) === 0 || e.pointerType !== 'mouse') end();
+    model.pointerUp(codeOf(e), ...at(e));
+    model.pointerHeld(heldOf(e));
+    settle();
+  };
+  // The canvas keeps the pointer only while the model holds it.
+  const settle = () => {
+    if (active !== null && !model.holdsPointer) {
+      if (canvas.hasPointerCapture(active)) canvas.releasePointerCapture(active);
+      active = null;
+    }
     handled();
   };
-  const end = () => {
-    if (active !== null && canvas.hasPointerCapture(active)) canvas.releasePointerCapture(active);
-    active = null;
-    buttons = 0;
-  };
-  // Whatever ends the gesture without a release ends it as one.
+  // Whatever ends the gesture without a release: no release will come for any button.
   const lost = (e) => {
     if (e.pointerId !== active) return;
-    end();
     model.pointerLost();
-    handled();
+    settle();
   };
 
   canvas.addEventListener('pointerup', release);
@@ -111,10 +102,9 @@ export function attachPointer(canvas, model, design, handled, ratio, signal) {
   // The window losing the focus, or the page left for another (perhaps to come back from the
   // back/forward cache): no release will come.
   const gone = () => {
-    if (active === null) return;
-    end();
+    if (!model.holdsPointer) return;
     model.pointerLost();
-    handled();
+    settle();
   };
   window.addEventListener('blur', gone, { signal });
   window.addEventListener('pagehide', gone, { signal });

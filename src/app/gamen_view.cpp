@@ -53,9 +53,9 @@ int16_t buttonCode(Qt::MouseButton b) {
 
 int16_t buttonsCode(Qt::MouseButtons held) {
     int16_t code = 0;
-    if (held & Qt::LeftButton) code |= kLeftButton;
-    if (held & Qt::RightButton) code |= kRightButton;
-    if (held & Qt::MiddleButton) code |= kMiddleButton;
+    for (const Qt::MouseButton b :
+         {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+        if (held & b) code = static_cast<int16_t>(code | buttonCode(b));
     return code;
 }
 
@@ -533,19 +533,17 @@ void GamenView::tellScreenReader() {
 }
 
 void GamenView::focusOutEvent(QFocusEvent* event) {
-    releaseIfNothingPressed();
+    buttonsHeld();
     QWidget::focusOutEvent(event);
 }
 
 void GamenView::leaveEvent(QEvent* event) {
-    releaseIfNothingPressed();
+    buttonsHeld();
     QWidget::leaveEvent(event);
 }
 
-void GamenView::releaseIfNothingPressed() {
-    if (!controller_.HoldsPointer() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
-    controller_.PointerLost();
-    handled_();
+void GamenView::buttonsHeld() {
+    if (controller_.PointerHeld(buttonsCode(QGuiApplication::mouseButtons()))) handled_();
 }
 
 }  // namespace velmora

@@ -38,6 +38,9 @@ class GamenView : public QWidget {
 
     // Redraws what the model reports as changed, and new ink, and asks Qt to show it.
     void syncFromModel();
+    // Tells the controller which buttons Qt reports down now, for it to end the hold of those
+    // whose release went elsewhere.
+    void buttonsHeld();
 
     // A label's caption as drawn: its font at its size in device pixels, rounded, and its box,
     // exactly the caption in that font, in device pixels.
@@ -110,8 +113,6 @@ class GamenView : public QWidget {
         qsizetype pictureBytes;
     };
 
-    // Ends a hold of gamen whose release went elsewhere: Qt reports nothing pressed.
-    void releaseIfNothingPressed();
     // Works out the device grid from the widget's place, the scale and the pixel ratio; when it
     // changed, everything is drawn again.
     void layOut();

@@ -164,8 +164,8 @@ void MainWindow::buildControls() {
             button->installEventFilter(this);
             button->setAccessibleName(QString::fromUtf8(design::accessibleName(d.id)));
             connect(button, &QAbstractButton::clicked, this, [this, id = d.id] {
-                // A click while nothing is pressed: a release on gamen went astray.
-                if (QGuiApplication::mouseButtons() == Qt::NoButton) controller_.PointerLost();
+                // A release on gamen may have gone astray.
+                gamen_->buttonsHeld();
                 controller_.Click(id);
                 handled();  // a refused click still puts its control back as the model has it
             });
@@ -265,9 +265,7 @@ void MainWindow::syncControls() {
 }
 
 void MainWindow::pointerLost() {
-    if (!controller_.HoldsPointer()) return;
-    controller_.PointerLost();
-    handled();
+    if (controller_.PointerLost()) handled();
 }
 
 // A window that is hidden, minimised or no longer active gets no release of a button held on it.

@@ -36,7 +36,7 @@ class MainWindow : public QWidget {
     // A design rectangle in window pixels, its corners rounded to whole pixels.
     QRect placeOf(const Rect& design) const;
 
-    // Ends a hold of gamen that no release will end: nothing is pressed any more.
+    // The pointer is lost to the window: no release will come for a button held on gamen.
     void pointerLost();
 
     // Where the focus ring stands, in window pixels; empty while none is shown.

@@ -84,6 +84,7 @@ void Controller::PointerDown(int16_t button, int16_t shift, float x, float y) {
 }
 
 void Controller::PointerMove(int16_t buttons, int16_t shift, float x, float y) {
+    PointerHeld(buttons);
     lastX_ = x;
     lastY_ = y;
     form_.gamen_MouseMove(buttons, shift, x, y);
@@ -96,9 +97,12 @@ void Controller::PointerUp(int16_t button, int16_t shift, float x, float y) {
     form_.gamen_MouseUp(button, shift, x, y);
 }
 
-void Controller::PointerLost() {
-    for (int16_t button = 1; held_ != 0 && button > 0; button = static_cast<int16_t>(button << 1))
-        if (held_ & button) PointerUp(button, 0, lastX_, lastY_);
+// All sixteen bits of the code, the sign's too, so that no press can hold gamen for good.
+bool Controller::PointerHeld(int16_t buttons) {
+    const auto gone = static_cast<uint16_t>(held_ & ~buttons);
+    for (uint32_t bit = 1; bit <= 0x8000; bit <<= 1)
+        if (gone & bit) PointerUp(static_cast<int16_t>(bit), 0, lastX_, lastY_);
+    return gone != 0;
 }
 
 bool Controller::StopShown(KeyStop stop) const {

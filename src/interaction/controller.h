@@ -26,14 +26,25 @@ class Controller {
     void Click(Control id);
     ControlState State(Control id) const;
 
-    // Pointer events on gamen, in surface pixels, with the model's button codes.
+    // Pointer events on gamen, in surface pixels, with the model's button codes: 1 left, 2 right,
+    // 4 middle, 8 back, 16 forward, or a mask of them for the buttons down.
+    //
+    // The hold. From a press on gamen to the end of its last button, gamen holds the pointer. A
+    // button's hold ends in one way, whatever tells of it: the button is released through gamen's
+    // release handling, once. What tells of it:
+    //  - its release (PointerUp);
+    //  - the buttons that the toolkit reports down, with a move (PointerMove) or without one
+    //    (PointerHeld): a held button not among them came up where gamen did not hear it;
+    //  - the pointer lost (PointerLost): the window was hidden or lost the focus, the gesture was
+    //    cancelled or the capture lost, and no release will come for any button.
+    // A button released unheard is released where the pointer was last, the lowest code first,
+    // before whatever the event brings.
     void PointerDown(int16_t button, int16_t shift, float x, float y);
     void PointerMove(int16_t buttons, int16_t shift, float x, float y);
     void PointerUp(int16_t button, int16_t shift, float x, float y);
-    // The front end knows that no button is held any more, though no release came (the window was
-    // hidden, lost the focus, or the gesture was cancelled): each held button is released where
-    // the pointer was last.
-    void PointerLost();
+    // Both return whether a button was released.
+    bool PointerHeld(int16_t buttons);
+    bool PointerLost() { return PointerHeld(0); }
 
     // Whether the stop is there to be focused: DE while DE is shown; Copy while DF is shown.
     bool StopShown(KeyStop stop) const;
@@ -45,7 +56,8 @@ class Controller {
     // pointer, nor with the memo pen on: the pen is the pointer's alone, and a key draws no ink.
     bool KeyStep(KeyStop stop, float dx, float dy);
 
-    // From a press on gamen to the release of its last button, gamen keeps the pointer.
+    // The buttons of the hold, as a mask of their codes; none once it has ended.
+    int16_t HeldButtons() const { return held_; }
     bool HoldsPointer() const { return held_ != 0; }
 
     Form1& form() { return form_; }

@@ -176,6 +176,36 @@ class PointerTest : public QObject {
         QCOMPARE(window_->form().Check1.Value(), int16_t(1));
     }
 
+    // Each of the mouse's buttons holds gamen while Qt reports it down, also through moves and
+    // the pointer leaving gamen, until its own release; a release elsewhere ends its hold.
+    void eachButtonHoldsUntilItComesUp_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("code");
+        QTest::newRow("middle") << int(Qt::MiddleButton) << 4;
+        QTest::newRow("back") << int(Qt::BackButton) << 8;
+        QTest::newRow("forward") << int(Qt::ForwardButton) << 16;
+    }
+    void eachButtonHoldsUntilItComesUp() {
+        QFETCH(int, button);
+        QFETCH(int, code);
+        const auto b = static_cast<Qt::MouseButton>(button);
+        GamenView* gamen = window_->gamen();
+        QTest::mousePress(gamen, b, {}, onSurface(300, 300));
+        QTest::mouseMove(gamen, onSurface(310, 300));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(gamen, &leave);
+        QCOMPARE(window_->controller().HeldButtons(), int16_t(code));
+        QTest::mouseRelease(gamen, b, {}, onSurface(310, 300));
+        QVERIFY(!window_->controller().HoldsPointer());
+
+        window_->controller().PointerDown(int16_t(code), 0, 300, 300);  // its release went astray
+        const QPointF at = onSurface(320, 300);
+        QMouseEvent hover(QEvent::MouseMove, at, gamen->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(gamen, &hover);
+        QVERIFY(!window_->controller().HoldsPointer());
+    }
+
     void inkLiesBeneathTheValueBoxesAndTheLines() {
         click(*window_, QString::fromUtf8("ＤＥ"));
         click(*window_, QString::fromUtf8("メモ"));

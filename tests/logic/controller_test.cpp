@@ -155,6 +155,122 @@ TEST_F(Everything, TheHoldLastsUntilTheLastButtonComesUp) {
     EXPECT_FALSE(c.HoldsPointer());
 }
 
+// The end of a hold, for every set of the buttons 1, 2, 4, 8 and 16 held on gamen, with the memo
+// pen off and on, in each way that a front end can tell of it. The buttons other than the left
+// are pressed first (the right one resets the screen), then the left on DE's band, or the pen.
+struct HoldEnd {
+    const char* name;
+    // Tells of the end in its way, at (400, 380); returns the buttons that it leaves down.
+    int16_t (*end)(Controller& c, int16_t held);
+};
+
+void PrintTo(const HoldEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
+constexpr int16_t kCodes[] = {1, 2, 4, 8, 16};
+
+int16_t highest(int16_t held) {
+    int16_t top = 0;
+    for (int16_t code : kCodes)
+        if (held & code) top = code;
+    return top;
+}
+
+const HoldEnd kHoldEnds[] = {
+    {"EachReleased",
+     [](Controller& c, int16_t held) {
+         for (int16_t code : kCodes)
+             if (held & code) c.PointerUp(code, 0, 400, 380);
+         return int16_t{0};
+     }},
+    {"Lost",
+     [](Controller& c, int16_t) {
+         EXPECT_TRUE(c.PointerLost());
+         return int16_t{0};
+     }},
+    {"ReportedUp",
+     [](Controller& c, int16_t) {
+         EXPECT_TRUE(c.PointerHeld(0));
+         return int16_t{0};
+     }},
+    {"MovedWithNone",
+     [](Controller& c, int16_t) {
+         c.PointerMove(0, 0, 400, 380);
+         return int16_t{0};
+     }},
+    {"ReportedWithTheHighestDown",
+     [](Controller& c, int16_t held) {
+         EXPECT_EQ(c.PointerHeld(highest(held)), held != highest(held));
+         return highest(held);
+     }},
+    {"MovedWithTheHighestDown",
+     [](Controller& c, int16_t held) {
+         c.PointerMove(highest(held), 0, 400, 380);
+         return highest(held);
+     }},
+};
+
+class HoldEndsBy : public ::testing::TestWithParam<HoldEnd> {};
+
+TEST_P(HoldEndsBy, ReleasingEachButtonThatIsNoLongerDown) {
+    for (int held = 1; held < 32; ++held) {
+        for (const bool memo : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "buttons " << held << (memo ? ", memo on" : ""));
+            const auto buttons = static_cast<int16_t>(held);
+            Form1 f;
+            f.Form_Load();
+            Controller c(f);
+            c.Click(Control::Command6);  // DE
+            if (memo) c.Click(Control::Command5);
+            for (int16_t code : {16, 8, 4, 2, 1})
+                if (buttons & code) c.PointerDown(code, 0, 400, 412);
+            ASSERT_EQ(c.HeldButtons(), buttons);
+            const bool left = buttons & kLeftButton;
+            const bool pen = memo && !(buttons & kRightButton);  // the reset ends the pen
+            ASSERT_EQ(f.state.dragMode, left && !pen ? 1 : 0);
+            ASSERT_EQ(f.state.penDown, left && pen ? 1 : 0);
+
+            const int16_t down = GetParam().end(c, buttons);
+            EXPECT_EQ(c.HeldButtons(), down);
+            EXPECT_EQ(c.HoldsPointer(), down != 0);
+            if (down != buttons) {  // a release ends the drag and the pen, and comes first
+                EXPECT_EQ(f.state.dragMode, 0);
+                EXPECT_EQ(f.state.penDown, 0);
+                EXPECT_EQ(f.Line2[1].BorderColor, design::kRed);
+                EXPECT_EQ(f.Line2[1].Y1, 412.0f);
+            }
+            // Once lost, nothing is held and a click is answered; nothing is released twice.
+            EXPECT_EQ(c.PointerLost(), down != 0);
+            EXPECT_FALSE(c.HoldsPointer());
+            EXPECT_FALSE(c.PointerLost());
+            const int16_t memoMode = f.state.memoMode;
+            c.Click(Control::Command5);
+            EXPECT_NE(f.state.memoMode, memoMode);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HoldEndsBy, ::testing::ValuesIn(kHoldEnds),
+                         [](const ::testing::TestParamInfo<HoldEnd>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A code that no button has holds gamen too, and a lost pointer lets it go: every bit of the
+// 16-bit code, the sign's as well.
+TEST(HoldOfAnyCode, EndsWhenThePointerIsLost) {
+    for (int bit = 0; bit < 16; ++bit) {
+        SCOPED_TRACE(::testing::Message() << "bit " << bit);
+        Form1 f;
+        f.Form_Load();
+        Controller c(f);
+        c.PointerDown(static_cast<int16_t>(1u << bit), 0, 10, 10);
+        ASSERT_TRUE(c.HoldsPointer());
+        EXPECT_TRUE(c.PointerLost());
+        EXPECT_FALSE(c.HoldsPointer());
+    }
+}
+
 // Every id names the element of the catalogue that it says.
 TEST(ElementIds, NameTheirElements) {
     Form1 f;
