@@ -228,6 +228,12 @@ void GamenView::findExtent(size_t element, Bands& out) {
     }
 }
 
+QRegion GamenView::extentOf(ElementId element) const {
+    Bands extent = extents_[static_cast<size_t>(element)];
+    extent.merge();
+    return extent.mapped(ratio_, offset_, area_);
+}
+
 void GamenView::syncFromModel() {
     layOut();  // the pixel ratio may have changed with the screen
     form_.TakeChanges(changes_);

@@ -82,6 +82,8 @@ class GamenView : public QWidget {
     // The picture as kept (null before the first change), and the same picture painted afresh
     // from the model, both in the widget's device pixels.
     const QImage& picture() const { return frame_; }
+    // Where an element was last drawn, in the picture's device pixels; empty while it is hidden.
+    QRegion extentOf(ElementId element) const;
     QImage paintedAfresh();
 
   protected:

@@ -1,6 +1,7 @@
 // Renders gamen of the desktop window after each scripted session, for the page to be compared
 // with: every state starts from a fresh window, its steps go through the real controls and the
-// real mouse events of gamen, and the whole of gamen, border included, is written as a PNG.
+// real mouse events of gamen, and the whole of gamen, border included, is written as a PNG, at
+// the screen's pixel ratio (QT_SCALE_FACTOR), with where each shown element was drawn.
 //
 //   render_desktop SCRIPT.json FOLDER
 //
@@ -9,7 +10,9 @@
 //   ["down", BUTTON, X, Y]           a press on gamen at surface pixels (x, y)
 //   ["move", BUTTONS, X, Y]          a move, with the mask of the buttons held
 //   ["up", BUTTON, X, Y]             a release
-// with the model's button codes (1 left, 2 right, 4 middle). Writes FOLDER/NAME.png for each state.
+// with the model's button codes (1 left, 2 right, 4 middle). Writes FOLDER/NAME.png for each state,
+// and FOLDER/NAME.json: {"elements": [{"name": "Line1(0)", "rects": [[X, Y, W, H], ...]}, ...]},
+// each shown element's extent as rectangles of the picture's pixels, in the catalogue's order.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -128,16 +131,30 @@ int main(int argc, char** argv) {
             }
         }
         QCoreApplication::processEvents();
-        const QImage shot = window.gamen()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QSize wanted = toQRect(design::control(Control::gamen).place).size();
-        if (shot.size() != wanted) {
-            std::fprintf(stderr, "gamen is %dx%d device pixels, not %dx%d: run at ratio 1\n",
-                         shot.width(), shot.height(), wanted.width(), wanted.height());
+        GamenView* gamen = window.gamen();
+        const QImage shot = gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shot.size() != gamen->picture().size()) {
+            std::fprintf(stderr, "gamen is %dx%d device pixels, its picture %dx%d\n", shot.width(),
+                         shot.height(), gamen->picture().width(), gamen->picture().height());
             return 1;
         }
         const QString path = folder + "/" + name + ".png";
         if (!shot.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        QJsonArray elements;
+        for (const ElementDesign& e : design::kElements) {
+            QJsonArray rects;
+            for (const QRect& r : gamen->extentOf(e.id))
+                rects.append(QJsonArray{r.x(), r.y(), r.width(), r.height()});
+            if (!rects.isEmpty())
+                elements.append(QJsonObject{{"name", QString::fromUtf8(e.name)}, {"rects", rects}});
+        }
+        QFile extents(folder + "/" + name + ".json");
+        if (!extents.open(QIODevice::WriteOnly) ||
+            extents.write(QJsonDocument(QJsonObject{{"elements", elements}}).toJson()) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(extents.fileName()));
             return 1;
         }
     }
