@@ -94,7 +94,7 @@ void DEMoveSync(benchmark::State& st) {
 }
 
 // Segments of a fast hand, 12 pixels long, wandering over the surface.
-void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
+void MemoStroke(benchmark::State& st, const velmora::Pen& pen) {
     velmora::InkImage ink;
     const qreal dpr = scene->gamen->devicePixelRatioF();
     ink.setScale(dpr, QSize(789, 637) * dpr);
@@ -103,7 +103,7 @@ void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
     for (auto _ : st) {
         const float nx = qBound(20.0f, x + static_cast<float>(random.bounded(24) - 12), 760.0f);
         const float ny = qBound(20.0f, y + static_cast<float>(random.bounded(24) - 12), 610.0f);
-        ink.Stroke(x, y, nx, ny, color, width);
+        ink.Stroke(x, y, nx, ny, velmora::QBColor(pen.color), pen.width, pen.kind);
         benchmark::DoNotOptimize(ink.takeDirty());
         x = nx;
         y = ny;
@@ -112,15 +112,13 @@ void MemoStroke(benchmark::State& st, velmora::Color color, int16_t width) {
 
 // A long lesson's writing: segments in runs of each pen, wandering over the surface.
 void writeLesson(velmora::InkImage& ink, int64_t segments) {
-    static constexpr std::pair<int, int16_t> kPens[] = {{12, 3}, {14, 3}, {9, 3}, {2, 10},
-                                                        {12, 6}, {14, 6}, {9, 6}, {2, 20}};
     QRandomGenerator random(7);
     float x = 400, y = 300;
     for (int64_t i = 0; i < segments; ++i) {
-        const auto& [colour, width] = kPens[(i / 500) % 8];
+        const velmora::Pen& pen = velmora::kPens[static_cast<size_t>(i / 500) % 8];
         const float nx = qBound(20.0f, x + static_cast<float>(random.bounded(7) - 3), 760.0f);
         const float ny = qBound(20.0f, y + static_cast<float>(random.bounded(7) - 3), 610.0f);
-        ink.Stroke(x, y, nx, ny, velmora::QBColor(colour), width);
+        ink.Stroke(x, y, nx, ny, velmora::QBColor(pen.color), pen.width, pen.kind);
         x = nx;
         y = ny;
     }
@@ -170,9 +168,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("DEMoveRepaint" + dpr).c_str(), DEMoveRepaint);
     benchmark::RegisterBenchmark(("DEMoveSync" + dpr).c_str(), DEMoveSync);
     benchmark::RegisterBenchmark(("MemoStrokeEraser20" + dpr).c_str(), MemoStroke,
-                                 velmora::QBColor(2), int16_t{20});
-    benchmark::RegisterBenchmark(("MemoStrokeRed6" + dpr).c_str(), MemoStroke, velmora::QBColor(12),
-                                 int16_t{6});
+                                 velmora::kPens[7]);
+    benchmark::RegisterBenchmark(("MemoStrokeRed6" + dpr).c_str(), MemoStroke, velmora::kPens[4]);
     benchmark::RegisterBenchmark(("InkRescale" + dpr).c_str(), InkRescale, false)
         ->Arg(20000)
         ->Arg(100000)

@@ -25,13 +25,15 @@ class StrokeLog final : public InkSurface {
         float x1, y1, x2, y2;
         Color color;
         int16_t width;
+        PenKind kind;
     };
     void Clear(Color) override {
         strokes.clear();
         ++clears;
     }
-    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) override {
-        strokes.push_back({x1, y1, x2, y2, color, width});
+    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
+                PenKind kind) override {
+        strokes.push_back({x1, y1, x2, y2, color, width, kind});
     }
     std::vector<struct Stroke> strokes;
     uint32_t clears = 0;
@@ -229,7 +231,7 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_caption(int id) {
 }
 
 // The ink: how often it was cleared, how many strokes it holds since, and each stroke's x1, y1,
-// x2, y2 (0 to 3), colour as 0xRRGGBB (4) and width (5).
+// x2, y2 (0 to 3), colour as 0xRRGGBB (4), width (5) and whether it erases (6).
 EMSCRIPTEN_KEEPALIVE int velmora_ink_clears() {
     return lesson ? static_cast<int>(lesson->ink.clears) : 0;
 }
@@ -252,6 +254,8 @@ EMSCRIPTEN_KEEPALIVE double velmora_ink_stroke(int index, int field) {
             return rgb(s.color);
         case 5:
             return s.width;
+        case 6:
+            return s.kind == PenKind::Eraser ? 1 : 0;
         default:
             return 0;
     }

@@ -12,7 +12,6 @@ export class Ink {
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.design = design;
     this.background = cssTriple(design.surfaceColor);
-    this.backgroundRgb = (design.surfaceColor[0] << 16) | (design.surfaceColor[1] << 8) | design.surfaceColor[2];
     this.drawn = 0;      // strokes of the model's log already on the canvas
     this.clears = -1;    // the model's count of clears that the canvas shows
     this.k = 1;
@@ -129,7 +128,7 @@ export class Ink {
     const { k } = this;
     const b = this.design.surfaceBorder;
     const w = Math.max(s.width, 1);
-    if (s.colour === this.backgroundRgb) {
+    if (s.erases) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = css(s.colour);
       fillCapsule(ctx, (s.x1 + b) * k, (s.y1 + b) * k, (s.x2 + b) * k, (s.y2 + b) * k, (w / 2) * k);

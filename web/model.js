@@ -3,7 +3,7 @@
 
 const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
 const LABEL = { left: 0, top: 1, fore: 2, back: 3, pixels: 4, bold: 5 };
-const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
+const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5, erases: 6 };
 // The stops of gamen that keys move.
 export const STOP = { de: 0, copy: 1 };
 
@@ -128,7 +128,7 @@ export class Model {
     const f = (field) => this.wasm._velmora_ink_stroke(index, field);
     return {
       x1: f(STROKE.x1), y1: f(STROKE.y1), x2: f(STROKE.x2), y2: f(STROKE.y2),
-      colour: f(STROKE.colour), width: f(STROKE.width),
+      colour: f(STROKE.colour), width: f(STROKE.width), erases: f(STROKE.erases) === 1,
     };
   }
 

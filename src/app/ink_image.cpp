@@ -32,13 +32,14 @@ void InkImage::Clear(Color background) {
     dirty_ = kArea;
 }
 
-void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) {
+void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
+                      PenKind kind) {
     const qreal w = qMax<qreal>(width, 1);
     QLineF line(x1, y1, x2, y2);
     // Only what lies within the surface shows; clipping first keeps far-off points harmless.
     if (!clipToArea(line, kArea.adjusted(-w, -w, w, w))) return;
     strokes_.push_back({float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()),
-                        toQColor(color).rgb(), float(w)});
+                        toQColor(color).rgb(), float(w), kind});
     draw(Pixels(raster()), strokes_.back());
     const qreal r = w / 2 + 2;
     dirty_ |= QRectF(line.p1(), line.p2()).normalized().adjusted(-r, -r, r, r);
@@ -98,7 +99,7 @@ void InkImage::draw(const Pixels& to, const Segment& s) const {
     const QLineF line(s.x1 * scale_, s.y1 * scale_, s.x2 * scale_, s.y2 * scale_);
     const LinePen pen{s.width * scale_, s.colour};
     // An antialiased eraser would leave a fringe of the ink that it blends with.
-    if (s.colour == background_.rgb()) {
+    if (s.kind == PenKind::Eraser) {
         fillLine(to, line, pen);
     } else {
         drawLine(to, whole_, line, pen);

@@ -22,7 +22,8 @@ class InkImage final : public InkSurface {
     InkImage();
 
     void Clear(Color background) override;
-    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) override;
+    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
+                PenKind kind) override;
 
     // Device pixels to a surface pixel, and the raster's size in device pixels.
     void setScale(qreal scale, const QSize& size);
@@ -47,6 +48,7 @@ class InkImage final : public InkSurface {
         float x1, y1, x2, y2;  // surface pixels, cut to the surface
         QRgb colour;
         float width;
+        PenKind kind;
     };
     QImage& raster();  // made at the first stroke
     void draw(const Pixels& to, const Segment& s) const;

@@ -226,13 +226,17 @@ class OptionGroup {
     std::function<void(int16_t)> click_;
 };
 
+// What a pen's stroke does to the raster layer: lays ink, or erases it back to the surface.
+enum class PenKind : uint8_t { Ink, Eraser };
+
 // The persistent raster layer beneath the elements of a drawing surface.
 class InkSurface {
   public:
     virtual ~InkSurface() = default;
     virtual void Clear(Color background) = 0;
     // A straight stroke from (x1, y1) to (x2, y2) in surface pixels, `width` pixels wide.
-    virtual void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) = 0;
+    virtual void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
+                        PenKind kind) = 0;
 };
 
 // The drawing surface: its pen width and the ink layer that it forwards its drawing to.
@@ -245,8 +249,8 @@ class DrawingSurface {
     void Cls() {
         if (ink_) ink_->Clear(BackColor);
     }
-    void Line(float x1, float y1, float x2, float y2, Color color) {
-        if (ink_) ink_->Stroke(x1, y1, x2, y2, color, DrawWidth);
+    void Line(float x1, float y1, float x2, float y2, Color color, PenKind kind) {
+        if (ink_) ink_->Stroke(x1, y1, x2, y2, color, DrawWidth, kind);
     }
     void AttachInk(InkSurface* ink) { ink_ = ink; }
 

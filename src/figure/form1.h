@@ -25,6 +25,24 @@ struct FormState {
     int16_t penDown = 0;
 };
 
+// A pen of the memo: its palette colour, its width in pixels, and what it does.
+struct Pen {
+    int16_t color;
+    int16_t width;
+    PenKind kind;
+};
+
+// The pens by option index: the thin row (0 to 3), then the bold row (4 to 7), each of red,
+// yellow, blue and the eraser, whose colour is the surface's green.
+inline constexpr std::array<Pen, 8> kPens = {{{12, 3, PenKind::Ink},
+                                              {14, 3, PenKind::Ink},
+                                              {9, 3, PenKind::Ink},
+                                              {2, 10, PenKind::Eraser},
+                                              {12, 6, PenKind::Ink},
+                                              {14, 6, PenKind::Ink},
+                                              {9, 6, PenKind::Ink},
+                                              {2, 20, PenKind::Eraser}}};
+
 // Mouse button codes of the pointer handlers.
 constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
@@ -155,6 +173,7 @@ class Form1 {
     // Where each element of the catalogue lives, by id: one of the two is set.
     std::array<LineElement*, kElementCount> lineById_{};
     std::array<LabelElement*, kElementCount> labelById_{};
+    PenKind penKind_ = PenKind::Ink;  // of the pen chosen, with penColor and DrawWidth
 };
 
 }  // namespace velmora

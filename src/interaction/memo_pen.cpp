@@ -4,14 +4,14 @@
 namespace velmora {
 namespace {
 
-struct Pen {
-    int16_t color;  // palette index
-    int16_t width;  // pixels
-};
-
-// By option index: the thin row (0 to 3), then the bold row (4 to 7); the eraser is the surface's
-// green.
-constexpr Pen kPens[8] = {{12, 3}, {14, 3}, {9, 3}, {2, 10}, {12, 6}, {14, 6}, {9, 6}, {2, 20}};
+// An eraser paints the plain surface back, whatever the painter of its ink.
+constexpr bool erasersPaintTheSurface() {
+    for (const Pen& pen : kPens)
+        if (pen.kind == PenKind::Eraser && QBColor(pen.color) != design::kSurfaceColor)
+            return false;
+    return true;
+}
+static_assert(erasersPaintTheSurface(), "an eraser's colour is the surface's own");
 
 }  // namespace
 
@@ -23,8 +23,10 @@ void Form1::Command5_Click() {
 
 void Form1::Option1_Click(int16_t Index) {
     if (Index < 0 || Index > 7) return;
-    state.penColor = kPens[Index].color;
-    gamen.DrawWidth = kPens[Index].width;
+    const Pen& pen = kPens[static_cast<size_t>(Index)];
+    state.penColor = pen.color;
+    gamen.DrawWidth = pen.width;
+    penKind_ = pen.kind;
 }
 
 void Form1::MemoPress() {
@@ -32,7 +34,8 @@ void Form1::MemoPress() {
 }
 
 void Form1::MemoStroke(float x, float y) {
-    if (state.penDown == 1) gamen.Line(state.lastX, state.lastY, x, y, QBColor(state.penColor));
+    if (state.penDown == 1)
+        gamen.Line(state.lastX, state.lastY, x, y, QBColor(state.penColor), penKind_);
 }
 
 void Form1::MemoRelease() {

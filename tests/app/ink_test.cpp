@@ -6,15 +6,13 @@
 
 #include "app/ink_image.h"
 #include "figure/design.h"
+#include "figure/form1.h"
 
 using namespace velmora;
 
 namespace {
 
 const QSizeF kSurface(design::kSurface.width, design::kSurface.height);
-// Every pen: the colours thin and bold, and both erasers.
-constexpr std::pair<uint8_t, int16_t> kPens[] = {{12, 3}, {14, 3}, {9, 3}, {2, 10},
-                                                 {12, 6}, {14, 6}, {9, 6}, {2, 20}};
 
 QSize sizeAt(qreal scale) {
     return (kSurface * scale).toSize();
@@ -25,10 +23,10 @@ void write(InkImage& ink, int first, int segments) {
     QRandomGenerator random(static_cast<quint32>(first) + 1);
     float x = 400, y = 300;
     for (int i = first; i < first + segments; ++i) {
-        const auto& [colour, width] = kPens[(i / 300) % 8];
+        const Pen& pen = kPens[static_cast<size_t>(i / 300) % kPens.size()];
         const float nx = qBound(-30.0f, x + static_cast<float>(random.bounded(15) - 7), 820.0f);
         const float ny = qBound(-30.0f, y + static_cast<float>(random.bounded(15) - 7), 660.0f);
-        ink.Stroke(x, y, nx, ny, QBColor(colour), width);
+        ink.Stroke(x, y, nx, ny, QBColor(pen.color), pen.width, pen.kind);
         x = nx;
         y = ny;
     }
@@ -89,6 +87,31 @@ class InkTest : public QObject {
         redrawAll(moved);
         QCOMPARE(moved.image(), there.image());
         QCOMPARE(moved.strokes(), there.strokes());
+    }
+
+    // The stroke's kind, not its colour, decides how it is painted: across a red stroke an eraser
+    // leaves red or the surface's green and nothing between, where an ink of that very green
+    // blends at its edges as any ink does.
+    void theKindMakesTheEraser_data() {
+        QTest::addColumn<bool>("erases");
+        QTest::newRow("eraser") << true;
+        QTest::newRow("ink of the surface's colour") << false;
+    }
+    void theKindMakesTheEraser() {
+        QFETCH(bool, erases);
+        InkImage ink;
+        ink.setScale(2, sizeAt(2));
+        ink.Stroke(100, 200, 300, 200, QBColor(12), 20, PenKind::Ink);
+        ink.Stroke(150, 163, 250, 237, design::kSurfaceColor, 10,
+                   erases ? PenKind::Eraser : PenKind::Ink);
+        const QColor red(255, 0, 0), green(0, 128, 0);
+        int between = 0;
+        for (int y = 2 * 190; y < 2 * 210; ++y)
+            for (int x = 2 * 150; x < 2 * 250; ++x) {
+                const QColor c = ink.image().pixelColor(x, y);
+                if (c != red && c != green) ++between;
+            }
+        QCOMPARE(between > 0, !erases);
     }
 
     // 初期画面 after a long lesson: nothing of the ink is kept, neither its strokes nor its raster,

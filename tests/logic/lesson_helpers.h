@@ -136,6 +136,7 @@ struct InkStroke {
     float x1, y1, x2, y2;
     Color color;
     int16_t width;
+    PenKind kind;
 };
 
 // The raster layer of gamen as a record: what has been drawn since the last clear.
@@ -148,8 +149,9 @@ class InkRecorder : public InkSurface {
         clears.push_back(background);
         strokes.clear();
     }
-    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width) override {
-        strokes.push_back({x1, y1, x2, y2, color, width});
+    void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
+                PenKind kind) override {
+        strokes.push_back({x1, y1, x2, y2, color, width, kind});
     }
 };
 

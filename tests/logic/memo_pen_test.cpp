@@ -59,6 +59,7 @@ TEST_F(MemoOn, StartPenDrawsRedThreePixelsWide) {
     ASSERT_EQ(ink.strokes.size(), 1u);
     EXPECT_EQ(ink.strokes[0].color, kRed);
     EXPECT_EQ(ink.strokes[0].width, 3);
+    EXPECT_EQ(ink.strokes[0].kind, PenKind::Ink);
 }
 
 struct PenCase {
@@ -66,6 +67,7 @@ struct PenCase {
     int16_t penColor;
     Color color;
     int16_t width;
+    PenKind kind;
 };
 void PrintTo(const PenCase& c, std::ostream* os) {
     *os << "Option" << c.option;
@@ -73,7 +75,7 @@ void PrintTo(const PenCase& c, std::ostream* os) {
 
 class PenTable : public MemoOn, public ::testing::WithParamInterface<PenCase> {};
 
-TEST_P(PenTable, OptionSetsThePenColourAndWidth) {
+TEST_P(PenTable, OptionSetsThePenColourWidthAndKind) {
     const PenCase& c = GetParam();
     f.Option1.Click(static_cast<int16_t>((c.option + 5) % 8));  // a pen that differs in both
     f.Option1.Click(c.option);
@@ -84,19 +86,20 @@ TEST_P(PenTable, OptionSetsThePenColourAndWidth) {
     ASSERT_EQ(ink.strokes.size(), 1u);
     EXPECT_EQ(ink.strokes[0].color, c.color);
     EXPECT_EQ(ink.strokes[0].width, c.width);
+    EXPECT_EQ(ink.strokes[0].kind, c.kind);
 }
 
 // The thin row 0 to 3, the bold row 4 to 7; the eraser paints the surface's own green.
-INSTANTIATE_TEST_SUITE_P(Options, PenTable,
-                         ::testing::Values(PenCase{0, 12, kRed, 3}, PenCase{1, 14, kYellow, 3},
-                                           PenCase{2, 9, kBlue, 3},
-                                           PenCase{3, 2, kSurfaceGreen, 10},
-                                           PenCase{4, 12, kRed, 6}, PenCase{5, 14, kYellow, 6},
-                                           PenCase{6, 9, kBlue, 6},
-                                           PenCase{7, 2, kSurfaceGreen, 20}),
-                         [](const ::testing::TestParamInfo<PenCase>& info) {
-                             return "Option" + std::to_string(info.param.option);
-                         });
+constexpr PenKind kInk = PenKind::Ink, kEraser = PenKind::Eraser;
+INSTANTIATE_TEST_SUITE_P(
+    Options, PenTable,
+    ::testing::Values(PenCase{0, 12, kRed, 3, kInk}, PenCase{1, 14, kYellow, 3, kInk},
+                      PenCase{2, 9, kBlue, 3, kInk}, PenCase{3, 2, kSurfaceGreen, 10, kEraser},
+                      PenCase{4, 12, kRed, 6, kInk}, PenCase{5, 14, kYellow, 6, kInk},
+                      PenCase{6, 9, kBlue, 6, kInk}, PenCase{7, 2, kSurfaceGreen, 20, kEraser}),
+    [](const ::testing::TestParamInfo<PenCase>& info) {
+        return "Option" + std::to_string(info.param.option);
+    });
 
 class OutOfRangeOption : public MemoOn, public ::testing::WithParamInterface<int16_t> {};
 

@@ -82,3 +82,41 @@ test('after a rotation with 60 000 segments the ink is drawn again across frames
     await page.close();
   }
 });
+
+// The stroke's kind, not its colour, decides how it is painted: across a red stroke an eraser
+// leaves red or the surface's green and nothing between, where an ink of that very green blends
+// at its edges as any ink does.
+test('the eraser is the stroke that says it erases, whatever its colour', { timeout: 30000 }, async () => {
+  const page = await openLesson(browser, server.url, { width: 1014, height: 700 });
+  try {
+    const between = await page.evaluate(() => {
+      const { model, page: p } = window.velmora;
+      const { k } = p.ink;
+      const b = model.design.surfaceBorder;
+      const count = (erases) => {
+        const scratch = document.createElement('canvas');
+        Object.assign(scratch, { width: p.inkCanvas.width, height: p.inkCanvas.height });
+        const ctx = scratch.getContext('2d', { alpha: false });
+        p.ink.fill(ctx);
+        const log = [
+          { x1: 100, y1: 200, x2: 300, y2: 200, colour: 0xff0000, width: 20, erases: false },
+          { x1: 150, y1: 163, x2: 250, y2: 237, colour: 0x008000, width: 10, erases },
+        ];
+        p.ink.strokes(ctx, { stroke: (i) => log[i] }, 0, log.length, Infinity);
+        // Where the two cross, in the canvas's pixels.
+        const data = ctx.getImageData((150 + b) * k, (190 + b) * k, 100 * k, 20 * k).data;
+        let n = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+          if (rgb !== 0xff0000 && rgb !== 0x008000) ++n;
+        }
+        return n;
+      };
+      return { eraser: count(true), ink: count(false) };
+    });
+    assert.equal(between.eraser, 0, 'the eraser left pixels between the ink and the surface');
+    assert.ok(between.ink > 0, 'an ink of the surface\'s green painted as an eraser');
+  } finally {
+    await page.close();
+  }
+});
