@@ -3,7 +3,7 @@
 import createVelmora from './velmora.js';
 import { Model, STOP, cssTriple } from './model.js';
 import { Ink } from './ink.js';
-import { paintFigure } from './painter.js';
+import { captionBox, paintFigure } from './painter.js';
 import { attachPointer } from './pointer.js';
 
 const WASM_FILE = new URL('velmora.wasm', import.meta.url);
@@ -758,7 +758,7 @@ async function main() {
   // The tab's icon only once the figure is on the screen: nothing that the figure does not need
   // comes before it. The single file has none.
   if (!document.documentElement.dataset.edition) requestAnimationFrame(() => setTimeout(showIcon));
-  window.velmora = { model, page };  // for the page's own tests and benchmarks
+  window.velmora = { model, page, captionBox };  // for the page's own tests and benchmarks
   // A slow start may have shown the failure message meanwhile: the lesson is here after all.
   document.getElementById('failure').hidden = true;
   delete document.documentElement.dataset.failed;

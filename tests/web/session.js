@@ -168,13 +168,13 @@ export class Lesson {
     }, name);
   }
 
-  // The box of a caption in a font of the design: its advance width and the font's height.
+  // The box of a caption in a font of the design, in surface pixels, as the page's painter sets it
+  // at its scale.
   captionSize(caption, pixels, bold = true) {
-    return this.page.evaluate((text, px, heavy, family) => {
-      const ctx = document.createElement('canvas').getContext('2d');
-      ctx.font = `${heavy ? 'bold ' : ''}${px}px "${family}"`;
-      const m = ctx.measureText(text);
-      return [m.width, m.fontBoundingBoxAscent + m.fontBoundingBoxDescent];
-    }, caption, pixels, bold, this.design.fontFamily);
+    return this.page.evaluate((label) => {
+      const { model, page, captionBox } = window.velmora;
+      const box = captionBox(model.design.fontFamily, label, page.k);
+      return [box.width, box.height];
+    }, { caption, pixels, bold });
   }
 }
