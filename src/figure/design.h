@@ -20,6 +20,11 @@ struct Rect {
     int16_t left, top, width, height;
 };
 
+// A whole pixel of gamen.
+struct Pixel {
+    int16_t x, y;
+};
+
 namespace design {
 
 // The one face of every caption: the design's Japanese Gothic, shipped with the program.
@@ -47,6 +52,11 @@ inline constexpr int16_t kSurfaceBorder = 2;
 // The border's shades: the outer and inner top-left edges, then the outer and inner bottom-right.
 inline constexpr std::array<Color, 4> kBorderShades = {
     {{128, 128, 128}, {64, 64, 64}, {255, 255, 255}, {212, 208, 200}}};
+
+// The fixed triangle ABC, and D and E where DE first stands: the points of AB and AC on y = 412,
+// to the nearest pixel.
+inline constexpr Pixel kA{600, 137}, kB{124, 550}, kC{676, 550};
+inline constexpr Pixel kStartD{283, 412}, kStartE{651, 412};
 
 inline constexpr FontSpec kDefaultFont{12, false};  // 9 points: the window's default
 inline constexpr FontSpec kF12{16, false};

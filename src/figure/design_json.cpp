@@ -32,6 +32,10 @@ std::string pair(int a, int b) {
     return "[" + number(a) + "," + number(b) + "]";
 }
 
+std::string point(Pixel p) {
+    return pair(p.x, p.y);
+}
+
 const char* kindName(ControlKind kind) {
     switch (kind) {
         case ControlKind::Label:
@@ -61,6 +65,9 @@ std::string DesignJson() {
     j += ",\"surface\":" + pair(design::kSurface.width, design::kSurface.height);
     j += ",\"surfaceColor\":" + colour(design::kSurfaceColor);
     j += ",\"surfaceBorder\":" + number(design::kSurfaceBorder);
+    j += ",\"triangle\":{\"A\":" + point(design::kA) + ",\"B\":" + point(design::kB) +
+         ",\"C\":" + point(design::kC) + "}";
+    j += ",\"deStart\":{\"D\":" + point(design::kStartD) + ",\"E\":" + point(design::kStartE) + "}";
     j += ",\"borderShades\":[";
     for (size_t i = 0; i < design::kBorderShades.size(); ++i)
         j += (i ? "," : "") + colour(design::kBorderShades[i]);

@@ -29,12 +29,12 @@ void Form1::InitScreen() {
     Command4.Enabled = false;
 
     FormState& s = state;
-    s.ax = 600;
-    s.ay = 137;
-    s.bx = 124;
-    s.by = 550;
-    s.cx = 676;
-    s.cy = 550;
+    s.ax = design::kA.x;
+    s.ay = design::kA.y;
+    s.bx = design::kB.x;
+    s.by = design::kB.y;
+    s.cx = design::kC.x;
+    s.cy = design::kC.y;
 
     const auto place = [](LineElement& side, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         side.X1 = x1;

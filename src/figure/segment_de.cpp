@@ -2,12 +2,6 @@
 #include "figure/form1.h"
 
 namespace velmora {
-namespace {
-
-// D and E at their start position: the points of AB and AC on y = 412, to the nearest pixel.
-constexpr int16_t kStartDX = 283, kStartDY = 412, kStartEX = 651, kStartEY = 412;
-
-}  // namespace
 
 // The arrowhead: a tip on its segment, two strokes 20 back and 10 to either side.
 void Form1::PlaceArrowhead(LineElement& lower, LineElement& upper, double tipX, double tipY) {
@@ -31,10 +25,10 @@ void Form1::Command6_Click() {
 
 void Form1::DrawDE() {
     FormState& s = state;
-    s.deX1 = kStartDX;
-    s.deY1 = kStartDY;
-    s.deX2 = kStartEX;
-    s.deY2 = kStartEY;
+    s.deX1 = design::kStartD.x;
+    s.deY1 = design::kStartD.y;
+    s.deX2 = design::kStartE.x;
+    s.deY2 = design::kStartE.y;
 
     LineElement& de = Line2[1];
     de.Visible = true;

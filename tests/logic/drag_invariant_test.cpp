@@ -23,7 +23,7 @@ using test::PointD;
 using test::PointE;
 using test::TenthsText;
 
-constexpr Point kA{600, 137}, kC{676, 550};
+constexpr Point kA{test::kAx, test::kAy}, kC{test::kCx, test::kCy};
 
 // A caption of NumberToText read back in tenths, without the model's own reader.
 int CaptionTenths(const std::string& caption) {

@@ -1,5 +1,6 @@
 // Helpers of the logic tests: pointer events, an ink recorder, the fixed triangle and the lesson's
-// own numbers, worked out here independently of the model.
+// own numbers. The triangle and DE's start come from the design data; what follows from them is
+// worked out here independently of the model.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "figure/design.h"
 #include "figure/form1.h"
 
 namespace velmora::test {
@@ -23,7 +25,8 @@ constexpr Color kBlue{0, 0, 255};          // palette colour 9
 constexpr Color kSurfaceGreen{0, 128, 0};  // palette colour 2, the background of gamen
 
 // The fixed triangle, in pixels of gamen.
-constexpr double kAx = 600, kAy = 137, kBx = 124, kBy = 550, kCx = 676, kCy = 550;
+constexpr double kAx = design::kA.x, kAy = design::kA.y, kBx = design::kB.x, kBy = design::kB.y,
+                 kCx = design::kC.x, kCy = design::kC.y;
 
 struct Point {
     double x, y;
@@ -51,7 +54,8 @@ inline double BesideAB(Point p) {
 inline double BesideAC(Point p) {
     return p.x - OnAC(p.y).x;
 }
-inline constexpr Point kStartD{283, 412}, kStartE{651, 412};
+inline constexpr Point kStartD{design::kStartD.x, design::kStartD.y};
+inline constexpr Point kStartE{design::kStartE.x, design::kStartE.y};
 
 // Distance of p from the line through a and b.
 inline double DistanceFromLine(Point p, Point a, Point b) {
@@ -203,12 +207,12 @@ inline bool IsSideOrVertexLetter(ElementId id) {
 
 // The fixed triangle in the record, as start-up and every reset set it.
 inline void ExpectTheTriangle(const FormState& s) {
-    EXPECT_EQ(s.ax, 600);
-    EXPECT_EQ(s.ay, 137);
-    EXPECT_EQ(s.bx, 124);
-    EXPECT_EQ(s.by, 550);
-    EXPECT_EQ(s.cx, 676);
-    EXPECT_EQ(s.cy, 550);
+    EXPECT_EQ(s.ax, design::kA.x);
+    EXPECT_EQ(s.ay, design::kA.y);
+    EXPECT_EQ(s.bx, design::kB.x);
+    EXPECT_EQ(s.by, design::kB.y);
+    EXPECT_EQ(s.cx, design::kC.x);
+    EXPECT_EQ(s.cy, design::kC.y);
 }
 
 // The controls as the initial screen leaves them: only the buttons that need no DE enabled, the
