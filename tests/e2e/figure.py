@@ -3,9 +3,9 @@
 import math
 
 import xscreen
-from harness import SURFACE_OFFSET, SURFACE_SIZE
+from harness import DESIGN, SURFACE_OFFSET, SURFACE_SIZE, design_place
 
-BACKGROUND = (0, 128, 0)
+BACKGROUND = tuple(DESIGN['surfaceColor'])
 WHITE = (255, 255, 255)
 RED = (255, 0, 0)
 MAGENTA = (255, 0, 255)
@@ -20,12 +20,19 @@ MIX_TOL = 12        # a blend of the background with white stays on this line
 ARC_TOL = 110       # one-pixel arcs are faint where they run aslant
 DARK_TOL = 75       # caption text of an enabled control: a greyed one is (85, 85, 85) at its darkest
 
-A, B, C = (600, 137), (124, 550), (676, 550)
-DE_Y = 412
-D_START, E_START = (283, 412), (651, 412)
-LETTER_PX = 29      # 21.75 points
-VALUE_PX = 32       # 24 points
-VERTEX_LETTERS = {'A': (610, 122), 'B': (64, 520), 'C': (706, 520)}
+
+def _element_font_px(name):
+    return next(e['font'][0] for e in DESIGN['elements'] if e['name'] == name)
+
+
+# The triangle, where DE starts, and the letters' and values' sizes, from the design data.
+A, B, C = (tuple(DESIGN['triangle'][v]) for v in 'ABC')
+D_START, E_START = (tuple(DESIGN['deStart'][v]) for v in 'DE')
+DE_Y = D_START[1]
+LETTER_PX = _element_font_px('Label2(0)')
+VALUE_PX = _element_font_px('Label8(0)')
+VERTEX_LETTERS = {'A': (A[0] + 10, A[1] - 15), 'B': (B[0] - 60, B[1] - 30),   # beside the vertices
+                  'C': (C[0] + 30, C[1] - 30)}
 FIXED_VALUES = {'AB': (270, 300), 'AC': (710, 300)}
 ARCS = [  # the two bows of the length arcs, each a chain of pieces with one gap
     [A, (518, 162), (365, 246), (290, 305)], [(263, 330), (227, 365), (154, 475), B],
@@ -34,17 +41,13 @@ ARCS = [  # the two bows of the length arcs, each a chain of pieces with one gap
 WHOLE_SHIFT = 25    # a whole value on side AB stands this much further right
 VALUE_COLOURS = {'AD': RED, 'AE': RED, 'DB': BLUE, 'EC': BLUE}
 
-CONTROLS = {
-    '初期画面': (176, 8, 81, 33), 'メモ': (408, 8, 65, 33),
-    'ＤＥ': (840, 48, 81, 33), '長さ１': (848, 96, 73, 25), 'Hint1': (840, 136, 81, 33),
-    '長さ２': (848, 216, 73, 25), 'ＤＦ': (840, 256, 81, 33), 'Hint2': (840, 304, 81, 33),
-    'コピーを消去': (840, 360, 137, 33), '終了': (912, 656, 89, 33),
-}
+# The buttons and check boxes by caption, at their places in the design.
+CONTROLS = {c['caption']: tuple(c['place']) for c in DESIGN['controls']
+            if c['kind'] in ('button', 'checkbox')}
 PENS = [  # by option index: client rect, ink colour, width; the erasers paint the background
-    ((520, 24, 49, 17), RED, 3), ((576, 24, 49, 17), YELLOW, 3),
-    ((632, 24, 49, 17), BLUE, 3), ((680, 24, 65, 17), BACKGROUND, 10),
-    ((520, 8, 49, 17), RED, 6), ((576, 8, 49, 17), YELLOW, 6),
-    ((632, 8, 49, 17), BLUE, 6), ((680, 8, 65, 17), BACKGROUND, 20),
+    (design_place('Option1(%d)' % index), colour, width) for index, (colour, width) in enumerate(
+        [(RED, 3), (YELLOW, 3), (BLUE, 3), (BACKGROUND, 10),
+         (RED, 6), (YELLOW, 6), (BLUE, 6), (BACKGROUND, 20)])
 ]
 
 
@@ -79,13 +82,17 @@ def f_of(d):
     return ((A[0] - C[0]) * (B[1] - d[1]) / (A[1] - C[1]) + d[0], B[1])
 
 
-def de_arrowhead(d, e):
-    """The two strokes of the parallel mark on DE: tip at the middle, arms back and aside."""
-    tip = ((d[0] + e[0]) / 2, d[1])
+def arrowhead(tip):
+    """An arrowhead's two strokes: from its tip 20 back and 10 to either side."""
     return [(tip, (tip[0] - 20, tip[1] + 10)), (tip, (tip[0] - 20, tip[1] - 10))]
 
 
-BC_ARROWHEAD = [((500, 550), (480, 560)), ((500, 550), (480, 540))]
+def de_arrowhead(d, e):
+    """The two strokes of the parallel mark on DE: tip at the middle, arms back and aside."""
+    return arrowhead(((d[0] + e[0]) / 2, d[1]))
+
+
+BC_ARROWHEAD = arrowhead(((B[0] + C[0]) / 2 + 100, B[1]))  # 100 right of BC's middle
 
 
 def parallel_mark(tip):

@@ -2,6 +2,7 @@
 
 import argparse
 import atexit
+import json
 import os
 import re
 import select
@@ -18,9 +19,28 @@ TITLE = 'Velmora\u3000by r.Olmand'
 # Found by a looser pattern: in a plain C locale the legacy WM_NAME, which xdotool matches, holds
 # the ideographic space mis-encoded; the title itself is read back from _NET_WM_NAME.
 TITLE_PATTERN = '^Velmora.*by r\\.Olmand$'
-CLIENT_SIZE = (1014, 700)
-SURFACE_OFFSET = (10, 50)   # surface pixel (0, 0) in client coordinates
-SURFACE_SIZE = (789, 637)
+
+
+def _design():
+    """The design data as JSON, from the build's velmora_design (VELMORA_DESIGN_TOOL, which ctest
+    sets; else that of build-test)."""
+    tool = os.environ.get('VELMORA_DESIGN_TOOL') or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), '..', '..', 'build-test', 'tools', 'velmora_design')
+    return json.loads(subprocess.run([tool], check=True, stdout=subprocess.PIPE).stdout)
+
+
+DESIGN = _design()
+
+
+def design_place(name):
+    """The place of the design's control of that name: (left, top, width, height)."""
+    return next(tuple(c['place']) for c in DESIGN['controls'] if c['name'] == name)
+
+
+CLIENT_SIZE = tuple(DESIGN['clientArea'])
+# Surface pixel (0, 0) in client coordinates: gamen's place plus its border.
+SURFACE_OFFSET = tuple(v + DESIGN['surfaceBorder'] for v in design_place('gamen')[:2])
+SURFACE_SIZE = tuple(DESIGN['surface'])
 SKIP_RETURN_CODE = 77
 TOOLS = {'Xvfb': 'xvfb', 'xdotool': 'xdotool', 'xwd': 'x11-apps'}   # program: Debian package
 START_TIMEOUT = 20
@@ -211,8 +231,10 @@ class Session:
     def wait_painted(self):
         """Poll until the surface shows its green and the white side BC of the triangle."""
         ox, oy = SURFACE_OFFSET
-        probes = [xscreen.colour_at('surface', ox + 60, oy + 60, (0, 128, 0), 0, radius=0),
-                  xscreen.colour_at('side BC', ox + 400, oy + 550, (255, 255, 255), 8, radius=0)]
+        b, c = DESIGN['triangle']['B'], DESIGN['triangle']['C']
+        probes = [xscreen.colour_at('surface', ox + 60, oy + 60, tuple(DESIGN['surfaceColor']), 0, radius=0),
+                  xscreen.colour_at('side BC', ox + (b[0] + c[0]) / 2, oy + b[1], (255, 255, 255), 8,
+                                    radius=0)]
         _, problems = self.poll(probes, START_TIMEOUT)
         if problems:
             raise AssertionError('the figure was never painted: %s' % problems)

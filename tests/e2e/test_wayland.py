@@ -13,10 +13,10 @@ import test_no_display
 import wayland
 import xscreen
 
-GAMEN = (789, 637)              # its drawing area, in design pixels
-GAMEN_AT = (10, 50)             # the drawing area's corner in the lesson
-QUIT = (912, 656, 89, 33)       # 終了
-WINDOW = (192, 255, 192)
+GAMEN = harness.SURFACE_SIZE        # its drawing area, in design pixels
+GAMEN_AT = harness.SURFACE_OFFSET   # the drawing area's corner in the lesson
+QUIT = figure.CONTROLS['終了']
+WINDOW = tuple(harness.DESIGN['windowColor'])
 # Output size in logical pixels, output scale, and the lesson's scale in device pixels: None
 # where it is the window's to choose, smaller than 1.
 CASES = [((1280, 720), 1, None), ((1920, 1080), 1, 1), ((1280, 800), 2, 2)]
@@ -91,14 +91,15 @@ def check_window(label, path, shot, rect, lesson_scale):
     origin = (round(left - GAMEN_AT[0] * k), round(top - GAMEN_AT[1] * k))
     lesson = xscreen.Shot(shot.width, shot.height, shot.rgb, origin, k)
     qx, qy, qw, qh = QUIT
+    hx, hy, hw, hh = harness.design_place('Label1')
     assert origin[1] + (qy + qh) * k <= shot.height, '終了 runs off the output: ' + where
     probes = [
         xscreen.pixels_in('the caption of 終了', (qx + 20, qy + 8, qx + qw - 20, qy + qh - 8),
                           (0, 0, 0), figure.DARK_TOL, 10),
         xscreen.colour_at('the window below gamen', 500, 695, WINDOW, 0, radius=0),
-        xscreen.colour_at('side BC', GAMEN_AT[0] + 400, GAMEN_AT[1] + 550, figure.WHITE, 8),
-        xscreen.colour_at('side AB', GAMEN_AT[0] + 362, GAMEN_AT[1] + 343.5, figure.WHITE, 60),
-        xscreen.pixels_in('the heading', (24, 8, 149, 41), figure.MARK_GREEN, 20, 100),
+        xscreen.colour_at('side BC', *figure.client(figure.mid(figure.B, figure.C)), figure.WHITE, 8),
+        xscreen.colour_at('side AB', *figure.client(figure.mid(figure.A, figure.B)), figure.WHITE, 60),
+        xscreen.pixels_in('the heading', (hx, hy, hx + hw, hy + hh), figure.MARK_GREEN, 20, 100),
     ]
     problems = [p for p in (probe.check(lesson) for probe in probes) if p]
     assert not problems, '%s:\n  %s' % (where, '\n  '.join(problems))

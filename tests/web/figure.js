@@ -1,8 +1,17 @@
 // The lesson's figure in numbers, and probes that say where its elements must show. Every probe
 // is in surface pixels of gamen, origin at the top-left corner of its drawing area.
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { colourAt, colourNotAt, noPixelsIn, onlyColours, pixelsIn, probe } from './shot.js';
 
-export const BACKGROUND = [0, 128, 0];
+// The design data that the build wrote for the page: the window and its controls, the figure's
+// elements, the triangle and where DE starts.
+export const DESIGN = JSON.parse(readFileSync(process.env.VELMORA_WEB_DESIGN ??
+  fileURLToPath(new URL('../../build-web/web/design.json', import.meta.url)), 'utf8'));
+const control = (name) => DESIGN.controls.find((c) => c.name === name);
+const element = (name) => DESIGN.elements.find((e) => e.name === name);
+
+export const BACKGROUND = DESIGN.surfaceColor;
 export const WHITE = [255, 255, 255];
 export const RED = [255, 0, 0];
 export const MAGENTA = [255, 0, 255];
@@ -17,13 +26,14 @@ export const MIX_TOL = 12;    // a blend of the background with white stays on t
 export const ARC_TOL = 110;   // one-pixel arcs are faint where they run aslant
 export const DARK_TOL = 100;  // caption text of an enabled control
 
-export const SURFACE_SIZE = [789, 637];
-export const A = [600, 137], B = [124, 550], C = [676, 550];
-export const DE_Y = 412;
-export const D_START = [283, 412], E_START = [651, 412];
-export const LETTER_PX = 29;  // 21.75 points
-export const VALUE_PX = 32;   // 24 points
-export const VERTEX_LETTERS = { A: [610, 122], B: [64, 520], C: [706, 520] };
+export const SURFACE_SIZE = DESIGN.surface;
+export const { A, B, C } = DESIGN.triangle;
+export const { D: D_START, E: E_START } = DESIGN.deStart;
+export const DE_Y = D_START[1];
+export const LETTER_PX = element('Label2(0)').font[0];
+export const VALUE_PX = element('Label8(0)').font[0];
+// The letters A, B, C beside their vertices.
+export const VERTEX_LETTERS = { A: [A[0] + 10, A[1] - 15], B: [B[0] - 60, B[1] - 30], C: [C[0] + 30, C[1] - 30] };
 export const FIXED_VALUES = { AB: [270, 300], AC: [710, 300] };
 export const ARCS = [  // the two bows of the length arcs, each a chain of pieces with one gap
   [A, [518, 162], [365, 246], [290, 305]], [[263, 330], [227, 365], [154, 475], B],
@@ -31,31 +41,20 @@ export const ARCS = [  // the two bows of the length arcs, each a chain of piece
 ];
 export const WHOLE_SHIFT = 25;  // a whole value on side AB stands this much further right
 export const VALUE_COLOURS = { AD: RED, AE: RED, DB: BLUE, EC: BLUE };
-export const BC_ARROWHEAD = [[[500, 550], [480, 560]], [[500, 550], [480, 540]]];
 
-// The controls by name, in client pixels of the window: [left, top, width, height].
-export const CONTROLS = {
-  '初期画面': [176, 8, 81, 33], 'メモ': [408, 8, 65, 33],
-  'ＤＥ': [840, 48, 81, 33], '長さ１': [848, 96, 73, 25], 'Hint1': [840, 136, 81, 33],
-  '長さ２': [848, 216, 73, 25], 'ＤＦ': [840, 256, 81, 33], 'Hint2': [840, 304, 81, 33],
-  'コピーを消去': [840, 360, 137, 33], '終了': [912, 656, 89, 33],
-};
-// The model's names of the same controls.
-export const CONTROL_NAMES = {
-  '初期画面': 'Command1', '終了': 'Command2', 'ＤＦ': 'Command3', 'コピーを消去': 'Command4',
-  'メモ': 'Command5', 'ＤＥ': 'Command6', 'Hint2': 'Command7', 'Hint1': 'Command8',
-  '長さ１': 'Check1', '長さ２': 'Check2',
-};
+// The buttons and check boxes by caption, at their places in client pixels of the window:
+// [left, top, width, height]; and the model's names of the same controls.
+const BUTTONS = DESIGN.controls.filter((c) => c.kind === 'button' || c.kind === 'checkbox');
+export const CONTROLS = Object.fromEntries(BUTTONS.map((c) => [c.caption, c.place]));
+export const CONTROL_NAMES = Object.fromEntries(BUTTONS.map((c) => [c.caption, c.name]));
 // By option index: client rect, ink colour, width; the erasers paint the background.
 export const PENS = [
-  [[520, 24, 49, 17], RED, 3], [[576, 24, 49, 17], YELLOW, 3],
-  [[632, 24, 49, 17], BLUE, 3], [[680, 24, 65, 17], BACKGROUND, 10],
-  [[520, 8, 49, 17], RED, 6], [[576, 8, 49, 17], YELLOW, 6],
-  [[632, 8, 49, 17], BLUE, 6], [[680, 8, 65, 17], BACKGROUND, 20],
-];
+  [RED, 3], [YELLOW, 3], [BLUE, 3], [BACKGROUND, 10], [RED, 6], [YELLOW, 6], [BLUE, 6], [BACKGROUND, 20],
+].map(([colour, width], index) => [control(`Option1(${index})`).place, colour, width]);
 
 // gamen's surface pixel (0, 0) in client pixels: its place plus its border, from the design.
-let surfaceOffset = [10, 50];
+const gamen = control('gamen').place;
+let surfaceOffset = [gamen[0] + DESIGN.surfaceBorder, gamen[1] + DESIGN.surfaceBorder];
 export function setSurfaceOffset(offset) { surfaceOffset = offset; }
 export function client([x, y]) { return [x + surfaceOffset[0], y + surfaceOffset[1]]; }
 // A client rect [left, top, width, height] as a surface rect [left, top, right, bottom].
@@ -78,10 +77,11 @@ export function fOf(d) {
   return [(A[0] - C[0]) * (B[1] - d[1]) / (A[1] - C[1]) + d[0], B[1]];
 }
 
-export function deArrowhead(d, e) {
-  const tip = [(d[0] + e[0]) / 2, d[1]];
-  return [[tip, [tip[0] - 20, tip[1] + 10]], [tip, [tip[0] - 20, tip[1] - 10]]];
-}
+// An arrowhead's two strokes: from its tip 20 back and 10 to either side.
+const arrowhead = (tip) => [[tip, [tip[0] - 20, tip[1] + 10]], [tip, [tip[0] - 20, tip[1] - 10]]];
+export const deArrowhead = (d, e) => arrowhead([(d[0] + e[0]) / 2, d[1]]);
+// The one on BC stands 100 right of its middle.
+export const BC_ARROWHEAD = arrowhead([(B[0] + C[0]) / 2 + 100, B[1]]);
 
 export function parallelMark(tip) {
   return [[tip, [tip[0] - 3, tip[1] + 20]], [tip, [tip[0] + 15, tip[1] + 15]]];
