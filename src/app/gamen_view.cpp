@@ -65,11 +65,6 @@ int16_t shiftCode(Qt::KeyboardModifiers m) {
                                 ((m & Qt::AltModifier) ? 4 : 0));
 }
 
-// Odd widths sit on pixel centres so that a one-pixel line stays one pixel wide.
-qreal centreOffset(int16_t width) {
-    return (width % 2 != 0) ? 0.5 : 0.0;
-}
-
 }  // namespace
 
 GamenView::GamenView(Controller& controller, std::function<void()> handled, QWidget* parent)
@@ -106,47 +101,34 @@ void GamenView::layOut() {
     const QPoint corner(qRound(at.x()), qRound(at.y()));
     const QSize size(qRound(at.x() + width() * ratio) - corner.x(),
                      qRound(at.y() + height() * ratio) - corner.y());
-    const QPointF offset = at - QPointF(corner);
-    if (ratio == ratio_ && scale_ * ratio == toDevice_ && offset == offset_ && size == size_)
+    const Mapping widget{at - QPointF(corner), ratio};
+    const qreal toDevice = scale_ * ratio;
+    Placement& p = placement_;
+    if (ratio == p.widget.scale && toDevice == p.surface.scale &&
+        widget.origin == p.widget.origin && size == size_)
         return;
-    ratio_ = ratio;
-    toDevice_ = scale_ * ratio;
-    offset_ = offset;
+    const int border = qRound(kBorder * toDevice);
+    p.area = QRect(border, border, size.width() - 2 * border, size.height() - 2 * border);
+    p.surface = Mapping{QPointF(p.area.topLeft()), toDevice};
+    p.widget = widget;
     size_ = size;
-    const int border = qRound(kBorder * toDevice_);
-    area_ = QRect(border, border, size.width() - 2 * border, size.height() - 2 * border);
-    areaInWidget_ =
-        QRectF((QPointF(area_.topLeft()) - offset_) / ratio_, QSizeF(area_.size()) / ratio_);
+    areaInWidget_ = p.widget.unmap(QRectF(p.area));
 
     fonts_.clear();
-    ink_.setScale(toDevice_, area_.size());
+    ink_.setScale(toDevice, p.area.size());
     if (ink_.redrawing()) inkSlices_.start();
     frame_ = still_ = QImage();
     form_.TakeChanges(changes_);  // all is drawn afresh
-    for (size_t i = 0; i < kElementCount; ++i) {
-        extents_[i].clear();
-        findExtent(i, extents_[i]);
-    }
+    for (size_t i = 0; i < kElementCount; ++i) place(i);
     update();
-}
-
-QPointF GamenView::device(qreal x, qreal y) const {
-    return QPointF(area_.topLeft()) + QPointF(x, y) * toDevice_;
-}
-
-QPointF GamenView::toSurface(const QPointF& widgetPos) const {
-    return (widgetPos * ratio_ + offset_ - QPointF(area_.topLeft())) / toDevice_;
-}
-
-QPointF GamenView::fromSurface(const QPointF& surfacePos) const {
-    return (device(surfacePos.x(), surfacePos.y()) - offset_) / ratio_;
 }
 
 GamenView::FontCache& GamenView::fontFor(const FontSpec& wanted) {
     const int key = wanted.pixelSize * 2 + (wanted.bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        const QFont font = toQFont(FontSpec{devicePixelSize(wanted, toDevice_), wanted.bold});
+        const QFont font =
+            toQFont(FontSpec{devicePixelSize(wanted, placement_.surface.scale), wanted.bold});
         it = fonts_.emplace(key, FontCache{font, QFontMetricsF(font), {}, {}, 0}).first;
     }
     return it->second;
@@ -204,34 +186,38 @@ const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
 }
 
 QSizeF GamenView::captionSize(const LabelElement& label) {
-    return caption(label).size / toDevice_;
+    return caption(label).size / placement_.surface.scale;
 }
 
-void GamenView::findExtent(size_t element, Bands& out) {
+void GamenView::place(size_t element) {
     const auto id = static_cast<ElementId>(element);
-    const auto widget = [&](const QPointF& p) { return (p - offset_) / ratio_; };
-    const qreal margin = kMargin / ratio_;
+    Placed& placed = placed_[element];
+    Bands& extent = extents_[element];
+    extent.clear();
+    const Mapping& widget = placement_.widget;
+    const qreal margin = kMargin / widget.scale;
     if (design::element(id).kind == ElementKind::Line) {
         const LineElement& l = form_.line(id);
         if (!l.Visible) return;
-        const qreal o = centreOffset(l.BorderWidth);
-        const QLineF line(widget(device(l.X1 + o, l.Y1 + o)), widget(device(l.X2 + o, l.Y2 + o)));
-        out.addLine(line, l.BorderWidth * scale_ / 2 + margin, areaInWidget_);
+        placed.line = placement_.line(l);
+        placed.pen = LinePen{placement_.lineWidth(l), toQColor(l.BorderColor).rgb()};
+        const QLineF inWidget(widget.unmap(placed.line.p1()), widget.unmap(placed.line.p2()));
+        extent.addLine(inWidget, placed.pen.width / 2 / widget.scale + margin, areaInWidget_);
     } else {
         const LabelElement& l = form_.label(id);
         if (!l.Visible) return;
-        const Caption& c = caption(l);
-        const QPointF at = device(l.Left, l.Top);
-        const QRectF box = c.bounds(at);
-        const QRectF inWidget(widget(box.topLeft()), widget(box.bottomRight()));
-        out.addBox(inWidget.adjusted(-margin, -margin, margin, margin) & areaInWidget_);
+        placed.corner = placement_.corner(l);
+        placed.caption = caption(l);
+        const QRectF inWidget = widget.unmap(placed.caption.bounds(placed.corner));
+        extent.addBox(inWidget.adjusted(-margin, -margin, margin, margin) & areaInWidget_);
     }
 }
 
 QRegion GamenView::extentOf(ElementId element) const {
     Bands extent = extents_[static_cast<size_t>(element)];
     extent.merge();
-    return extent.mapped(ratio_, offset_, area_);
+    const Mapping& widget = placement_.widget;
+    return extent.mapped(widget.scale, widget.origin, placement_.area);
 }
 
 void GamenView::syncFromModel() {
@@ -244,18 +230,19 @@ void GamenView::syncFromModel() {
         const auto i = static_cast<size_t>(c.id);
         lowest = std::min(lowest, i);
         dirty_.add(extents_[i]);
-        extents_[i].clear();
-        findExtent(i, extents_[i]);
+        place(i);
         dirty_.add(extents_[i]);
     }
-    const qreal margin = kMargin / ratio_;
+    const Mapping& widget = placement_.widget;
+    const QRect& area = placement_.area;
+    const qreal margin = kMargin / widget.scale;
     if (!ink.isEmpty())
         dirty_.addBox(QRectF(fromSurface(ink.topLeft()), fromSurface(ink.bottomRight()))
                           .adjusted(-margin, -margin, margin, margin));
     lastDirty_ = QRegion();
-    if (dirty_.empty() || area_.isEmpty()) return;
+    if (dirty_.empty() || area.isEmpty()) return;
     dirty_.merge();
-    const QRegion clip = dirty_.mapped(ratio_, offset_, area_);
+    const QRegion clip = dirty_.mapped(widget.scale, widget.origin, area);
 
     if (frame_.isNull()) frame_ = paintedAfresh();
     // The still layer holds what lies below the lowest element that changed.
@@ -263,7 +250,7 @@ void GamenView::syncFromModel() {
     if (still_.isNull() || from != stillFrom_) {
         still_ = QImage(size_, QImage::Format_RGB32);
         stillFrom_ = from;
-        paintLayer(still_, QRegion(area_), nullptr, 0, stillFrom_);
+        paintLayer(still_, QRegion(area), nullptr, 0, stillFrom_);
     } else if (!ink.isEmpty()) {
         paintLayer(still_, clip, nullptr, 0, stillFrom_);
     }
@@ -277,7 +264,7 @@ QImage GamenView::paintedAfresh() {
     if (size_.isEmpty()) return QImage();
     QImage image(size_, QImage::Format_RGB32);
     drawBorder(image);
-    paintLayer(image, QRegion(area_), nullptr, 0, kElementCount);
+    paintLayer(image, QRegion(placement_.area), nullptr, 0, kElementCount);
     return image;
 }
 
@@ -286,28 +273,30 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const QImage* bel
     // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
     // a pool of threads, which costs more than the copy itself.
     const QImage& ink = ink_.image();
+    const QRect& area = placement_.area;
     const Pixels pixels(image);
     for (const QRect& r : clip) {
         if (below) {
             copyRect(pixels, r.topLeft(), *below, r);
         } else if (!ink.isNull()) {
-            copyRect(pixels, r.topLeft(), ink, r.translated(-area_.topLeft()));
+            copyRect(pixels, r.topLeft(), ink, r.translated(-area.topLeft()));
         }
     }
-    if (!below && ink.isNull()) fillRect(pixels, clip, area_, ink_.background().rgb());
+    if (!below && ink.isNull()) fillRect(pixels, clip, area, ink_.background().rgb());
     for (size_t i = first; i < end; ++i) {
         const auto id = static_cast<ElementId>(i);
         if (extents_[i].empty()) continue;  // hidden, or outside the drawing area
+        const Placed& p = placed_[i];
         if (design::element(id).kind == ElementKind::Line) {
-            drawLine(pixels, clip, form_.line(id));
+            drawLine(pixels, clip, p.line, p.pen);
         } else {
-            drawLabel(pixels, clip, form_.label(id));
+            drawLabel(pixels, clip, form_.label(id), p.corner, p.caption);
         }
     }
 }
 
 void GamenView::drawBorder(QImage& image) const {
-    const int outer = qRound(toDevice_), border = area_.left();
+    const int outer = qRound(placement_.surface.scale), border = placement_.area.left();
     const int w = size_.width(), h = size_.height();
     const auto& shade = design::kBorderShades;
     QPainter p(&image);
@@ -320,18 +309,11 @@ void GamenView::drawBorder(QImage& image) const {
     p.fillRect(outer, outer, border - outer, h - border - outer, toQColor(shade[1]));
 }
 
-void GamenView::drawLine(const Pixels& to, const QRegion& clip, const LineElement& l) const {
-    const qreal o = centreOffset(l.BorderWidth);
-    const QLineF line(device(l.X1 + o, l.Y1 + o), device(l.X2 + o, l.Y2 + o));
-    const LinePen pen{l.BorderWidth * toDevice_, toQColor(l.BorderColor).rgb()};
-    velmora::drawLine(to, clip, line, pen);
-}
-
-void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& l) {
-    const Caption& c = caption(l);
-    const QPointF at = device(l.Left, l.Top);
+void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& l,
+                          const QPointF& at, const Caption& c) {
     const QRectF bounds = c.bounds(at);
-    if (bounds.isEmpty() || !bounds.intersects(area_) || !clip.intersects(bounds.toAlignedRect()))
+    if (bounds.isEmpty() || !bounds.intersects(placement_.area) ||
+        !clip.intersects(bounds.toAlignedRect()))
         return;
     // The corner in quarters of a device pixel, past the whole one at or before it.
     const QPoint quarters(qRound(at.x() * 4), qRound(at.y() * 4));

@@ -20,6 +20,7 @@
 
 #include "app/bands.h"
 #include "app/ink_image.h"
+#include "app/placement.h"
 #include "app/raster.h"
 #include "figure/form1.h"
 #include "interaction/controller.h"
@@ -57,8 +58,11 @@ class GamenView : public QWidget {
     // The extent of a label's box in surface pixels.
     QSizeF captionSize(const LabelElement& label);
     // A surface point of a widget position (logical pixels), and back.
-    QPointF toSurface(const QPointF& widgetPos) const;
-    QPointF fromSurface(const QPointF& surfacePos) const;
+    QPointF toSurface(const QPointF& widgetPos) const { return placement_.toSurface(widgetPos); }
+    QPointF fromSurface(const QPointF& surfacePos) const {
+        return placement_.fromSurface(surfacePos);
+    }
+    const Placement& placement() const { return placement_; }
 
     // The keys: while gamen has the focus, its stop takes the arrows (DE, and the copy of triangle
     // DBF while DF is shown; Tab goes from one to the other). Only a focus that came by the
@@ -107,6 +111,13 @@ class GamenView : public QWidget {
         QPoint corner;  // of the image, from the whole pixel
         QRect box;      // in the image: opaque
     };
+    // An element where it is drawn, in device pixels of the picture.
+    struct Placed {
+        QLineF line;  // a line's centre, drawn with `pen`
+        LinePen pen;
+        QPointF corner;  // a label's box's corner, with its caption's metrics
+        Caption caption;
+    };
     struct FontCache {
         QFont font;
         QFontMetricsF metrics;
@@ -120,15 +131,16 @@ class GamenView : public QWidget {
     void layOut();
     FontCache& fontFor(const FontSpec& wanted);
     const LabelPicture& picture(const LabelElement& label, const QPoint& quarter);
-    QPointF device(qreal x, qreal y) const;  // of a surface point, in the picture
-    void findExtent(size_t element, Bands& out);
+    // Places an element on the device grid as the model has it now, and finds its extent from
+    // that place: the drawing takes the same place, so that the two cannot disagree.
+    void place(size_t element);
     // Paints `image` within `clip`: first `below` (or the ink), then the elements from `first` on
     // up to `end`.
     void paintLayer(QImage& image, const QRegion& clip, const QImage* below, size_t first,
                     size_t end);
     void drawBorder(QImage& image) const;
-    void drawLine(const Pixels& to, const QRegion& clip, const LineElement& line) const;
-    void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label);
+    void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label,
+                   const QPointF& corner, const Caption& caption);
 
     // The stop as a screen reader should hear it: Qt's events for what changed since it last did.
     void tellScreenReader();
@@ -142,19 +154,17 @@ class GamenView : public QWidget {
     InkImage ink_;
     qreal scale_ = 1;
 
-    // The device grid: the picture covers the widget's device pixels as Qt maps them; `offset_`
-    // is where the widget's origin falls in it, `area_` the drawing area inside the border.
-    qreal ratio_ = 0;     // device pixels to a widget pixel
-    qreal toDevice_ = 1;  // device pixels to a surface pixel
-    QPointF offset_;
+    // The device grid: the picture covers the widget's device pixels as Qt maps them. The widget's
+    // origin falls at a fraction of a device pixel in it, and the surface's inside the border.
+    Placement placement_{{}, {{}, 0}, {}};  // no pixel ratio until the first layout
     QSize size_;
-    QRect area_;
     QRectF areaInWidget_;  // the drawing area in widget pixels
 
     QTimer inkSlices_;  // drawing a long lesson's ink again at a new scale, a slice at a time
 
     std::unordered_map<int, FontCache> fonts_;
-    std::array<Bands, kElementCount> extents_;  // where each element was last drawn, widget pixels
+    std::array<Placed, kElementCount> placed_;  // where each element was last drawn,
+    std::array<Bands, kElementCount> extents_;  // and all that it touched there, in widget pixels
     ChangeList changes_;
     Bands dirty_;
     QRegion lastDirty_;

@@ -187,26 +187,24 @@ void MainWindow::setTabOrder() {
 }
 
 QRect MainWindow::placeOf(const Rect& r) const {
-    const auto x = [&](qreal v) { return qRound(origin_.x() + v * scale_); };
-    const auto y = [&](qreal v) { return qRound(origin_.y() + v * scale_); };
-    return QRect(QPoint(x(r.left), y(r.top)),
-                 QPoint(x(r.left + r.width) - 1, y(r.top + r.height) - 1));
+    return design_.place(QRectF(r.left, r.top, r.width, r.height));
 }
 
 // The whole lesson at the largest scale that fits, centred; the margins show the window's colour.
 void MainWindow::layOut() {
-    scale_ = std::min(width() / kDesign.width(), height() / kDesign.height());
-    origin_ = QPointF(width() - kDesign.width() * scale_, height() - kDesign.height() * scale_) / 2;
-    static_cast<ScaledStyle*>(style_)->scale = scale_;
+    const qreal scale = std::min(width() / kDesign.width(), height() / kDesign.height());
+    design_ = Mapping{
+        QPointF(width() - kDesign.width() * scale, height() - kDesign.height() * scale) / 2, scale};
+    static_cast<ScaledStyle*>(style_)->scale = scale;
     for (const ControlDesign& d : design::kControls) {
         QWidget* widget = widgets_[static_cast<size_t>(d.id)];
         const QRect place = placeOf(d.place);
         if (d.kind == ControlKind::Surface) {
-            gamen_->setScale(scale_);
+            gamen_->setScale(scale);
             gamen_->setGeometry(place);
             continue;
         }
-        const auto pixels = static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale_)));
+        const auto pixels = static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale)));
         widget->setFont(toQFont(FontSpec{pixels, d.font.bold}));
         if (d.kind == ControlKind::Label) {
             widget->move(place.topLeft());
@@ -222,7 +220,7 @@ void MainWindow::layOut() {
 void MainWindow::placeFocusRing() {
     QWidget* focused = focusWidget();
     const int width =
-        std::max<int>(design::kFocusRingWidth, qRound(design::kFocusRingWidth * scale_));
+        std::max<int>(design::kFocusRingWidth, qRound(design::kFocusRingWidth * design_.scale));
     if (focused == gamen_) {
         // A stop dragged out of sight leaves the ring around all of gamen.
         const QRect stop = gamen_->stopRect();
@@ -358,8 +356,8 @@ bool MainWindow::buttonKey(QAbstractButton* button, QKeyEvent* event) {
 void MainWindow::paintEvent(QPaintEvent*) {
     const LineElement& l = form_.Line8;
     QPainter p(this);
-    p.translate(origin_);
-    p.scale(scale_, scale_);
+    p.translate(design_.origin);
+    p.scale(design_.scale, design_.scale);
     QPen pen(toQColor(l.BorderColor), l.BorderWidth);
     pen.setDashPattern({1, 1});
     pen.setCapStyle(Qt::FlatCap);

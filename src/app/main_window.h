@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/focus_ring.h"
+#include "app/placement.h"
 #include "figure/form1.h"
 #include "interaction/controller.h"
 
@@ -32,7 +33,7 @@ class MainWindow : public QWidget {
     GamenView* gamen() const { return gamen_; }
 
     // Window pixels to a design pixel.
-    qreal scale() const { return scale_; }
+    qreal scale() const { return design_.scale; }
     // A design rectangle in window pixels, its corners rounded to whole pixels.
     QRect placeOf(const Rect& design) const;
 
@@ -73,9 +74,8 @@ class MainWindow : public QWidget {
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
     std::vector<QWidget*> tabOrder_;                 // the controls that take the focus, in order
     QStyle* style_ = nullptr;                        // check boxes' and options', scaled
-    qreal scale_ = 1;
-    QPointF origin_;
-    QPointer<QScreen> watched_;  // whose changes are followed
+    Mapping design_;                                 // the design's pixels to the window's
+    QPointer<QScreen> watched_;                      // whose changes are followed
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
 
@@ -145,18 +146,10 @@ class RepaintTest : public QObject {
 
     // Whatever the scale, every device pixel is painted at the start: the window's margins and
     // edges in its colour, gamen's border in its shades; a full repaint changes nothing.
-    void noPixelDependsOnWhatWasPaintedBefore_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("the design's size") << QSize(1014, 700);
-        QTest::newRow("odd sizes") << QSize(1017, 703);
-        QTest::newRow("wider than the lesson") << QSize(1301, 702);
-        QTest::newRow("taller than the lesson") << QSize(1111, 1001);
-    }
+    void noPixelDependsOnWhatWasPaintedBefore_data() { windowSizes(); }
     void noPixelDependsOnWhatWasPaintedBefore() {
         QFETCH(QSize, size);
-        window_ = std::make_unique<MainWindow>();
-        window_->resize(size);
-        QVERIFY(shown(*window_));
+        open(size);
         const QImage first = windowOnScreen(*window_);
         // The right and bottom edges of the window show its colour.
         const QColor colour(192, 255, 192);
@@ -196,9 +189,7 @@ class RepaintTest : public QObject {
     void theLessonFillsTheWindow() {
         QFETCH(QSize, size);
         QFETCH(double, scale);
-        window_ = std::make_unique<MainWindow>();
-        window_->resize(size);
-        QVERIFY(shown(*window_));
+        open(size);
         QCOMPARE(window_->scale(), scale);
         const QPointF origin((size.width() - 1014 * scale) / 2, (size.height() - 700 * scale) / 2);
         const auto place = [&](QRect design) {
@@ -237,6 +228,120 @@ class RepaintTest : public QObject {
         QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
     }
 
+    // Every pixel that an element draws lies inside the extent that gamen keeps for it: hiding
+    // the element changes no pixel outside it. With everything shown, the copy made and DE
+    // dragged to heights where its letters and values fall on fractions of a device pixel, in
+    // windows whose scales are not whole.
+    void everyElementDrawsWithinItsExtent_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the design's size") << QSize(1014, 700);
+        QTest::newRow("a scale that is not whole") << QSize(1267, 875);
+    }
+    void everyElementDrawsWithinItsExtent() {
+        QFETCH(QSize, size);
+        open(size);
+        for (const char* caption : {"ＤＥ", "長さ１", "長さ２", "ＤＦ", "Hint1", "Hint2"})
+            click(*window_, QString::fromUtf8(caption));
+        GamenView* gamen = window_->gamen();
+        Form1& form = window_->form();
+        const auto drag = [&](QPointF from, QPointF to) {
+            QTest::mousePress(gamen, Qt::LeftButton, {}, at(*window_, from.x(), from.y()));
+            QTest::mouseMove(gamen, at(*window_, to.x(), to.y()));
+            QTest::mouseRelease(gamen, Qt::LeftButton, {}, at(*window_, to.x(), to.y()));
+        };
+        drag({216, 481}, {420, 300});  // the copy, over the values
+        QVERIFY(form.Line6[0].Visible);
+        float y = form.Line2[1].Y1;
+        for (const float to : {395.3f, 168.2f}) {
+            drag({400, y}, {400, to});
+            y = form.Line2[1].Y1;
+            const QImage with = gamen->paintedAfresh();
+            int checked = 0;
+            for (size_t i = 0; i < kElementCount; ++i) {
+                const auto id = static_cast<ElementId>(i);
+                const bool line = design::element(id).kind == ElementKind::Line;
+                auto& visible = line ? form.line(id).Visible : form.label(id).Visible;
+                if (!visible) continue;
+                QImage inside(with.size(), QImage::Format_Grayscale8);
+                inside.fill(0);
+                for (const QRect& r : gamen->extentOf(id))
+                    for (int py = r.top(); py <= r.bottom(); ++py)
+                        std::fill_n(inside.scanLine(py) + r.left(), r.width(), uchar(1));
+                visible = false;
+                gamen->syncFromModel();
+                const QImage without = gamen->paintedAfresh();
+                visible = true;
+                gamen->syncFromModel();
+                QCOMPARE(without.size(), with.size());
+                int outside = 0;
+                QPoint first;
+                for (int py = 0; py < with.height(); ++py) {
+                    const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(py));
+                    const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(py));
+                    const uchar* in = inside.constScanLine(py);
+                    for (int px = 0; px < with.width(); ++px) {
+                        if (a[px] == b[px] || in[px]) continue;
+                        if (outside++ == 0) first = QPoint(px, py);
+                    }
+                }
+                QVERIFY2(outside == 0,
+                         qPrintable(QString("%1 pixels of %2 outside its extent, the first at "
+                                            "%3, %4, DE at %5")
+                                        .arg(outside)
+                                        .arg(design::element(id).name)
+                                        .arg(first.x())
+                                        .arg(first.y())
+                                        .arg(y)));
+                ++checked;
+            }
+            QVERIFY(checked > 30);
+            QCOMPARE(differing(gamen->paintedAfresh(), with), 0);
+        }
+    }
+
+    // The pointer goes back through gamen's placement: a widget position maps to the device
+    // pixel that Qt shows there, and to the surface point drawn at that pixel, which the model
+    // receives; and a surface point comes back to where it was.
+    void thePointerMapsBackThroughThePlacement_data() { windowSizes(); }
+    void thePointerMapsBackThroughThePlacement() {
+        QFETCH(QSize, size);
+        open(size);
+        GamenView* gamen = window_->gamen();
+        const Placement& placement = gamen->placement();
+        const QRect device = deviceRect(*gamen);  // as Qt places gamen in the window
+        const qreal dpr = gamen->devicePixelRatioF();
+        const QPointF origin = QPointF(gamen->mapTo(window_.get(), QPoint(0, 0))) * dpr;
+        const QPoint border = placement.area.topLeft();
+        QCOMPARE(placement.area.size(), device.size() - 2 * QSize(border.x(), border.y()));
+        for (const QPointF widgetPos : {QPointF(0, 0), QPointF(37.25, 400.5), QPointF(700.75, 13),
+                                        QPointF(-20, 900), QPointF(1e4, -1e4)}) {
+            // Qt's own device pixels for the widget position, relative to gamen's picture.
+            const QPointF inPicture = origin + widgetPos * dpr - QPointF(device.topLeft());
+            const QPointF s = gamen->toSurface(widgetPos);
+            const QPointF drawn = placement.surface.map(s);
+            QVERIFY(std::abs(drawn.x() - inPicture.x()) < 1e-6);
+            QVERIFY(std::abs(drawn.y() - inPicture.y()) < 1e-6);
+            const QPointF back = gamen->fromSurface(s);
+            QVERIFY(std::abs(back.x() - widgetPos.x()) < 1e-6);
+            QVERIFY(std::abs(back.y() - widgetPos.y()) < 1e-6);
+        }
+        // A press reaches the model at the surface point of its position.
+        for (const QPointF surfacePos :
+             {QPointF(123.5, 456.25), QPointF(0, 0), QPointF(788, 636)}) {
+            const QPointF pos = gamen->fromSurface(surfacePos);
+            QMouseEvent press(QEvent::MouseButtonPress, pos, gamen->mapToGlobal(pos),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(gamen, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, pos, gamen->mapToGlobal(pos),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(gamen, &release);
+            const FormState& state = window_->form().state;
+            QVERIFY2(std::abs(state.lastX - surfacePos.x()) < 1e-3 &&
+                         std::abs(state.lastY - surfacePos.y()) < 1e-3,
+                     qPrintable(QString("%1, %2").arg(state.lastX).arg(state.lastY)));
+        }
+    }
+
     // Ink written before a resize is still there after it, at the same place in the figure,
     // and drawn at the new scale.
     void inkKeepsItsPlaceThroughAResize() {
@@ -270,8 +375,17 @@ class RepaintTest : public QObject {
     }
 
   private:
-    void open() {
+    // Windows whose scales and places of gamen fall on fractions of a pixel.
+    static void windowSizes() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the design's size") << QSize(1014, 700);
+        QTest::newRow("odd sizes") << QSize(1017, 703);
+        QTest::newRow("wider than the lesson") << QSize(1301, 702);
+        QTest::newRow("taller than the lesson") << QSize(1111, 1001);
+    }
+    void open(const QSize& size = QSize()) {
         window_ = std::make_unique<MainWindow>();
+        if (size.isValid()) window_->resize(size);
         QVERIFY(shown(*window_));
     }
 
