@@ -14,9 +14,9 @@
 
 namespace {
 
-// Sizes above this the page scales from it; a caption of 29 pixels reaches it at 17 device
-// pixels to a pixel.
-constexpr int kLargest = 512;
+// Sizes above this the page scales from it; a value of 32 pixels reaches it at 8 device pixels
+// to a pixel, as on an 8K screen.
+constexpr int kLargest = 256;
 
 std::string number(qreal v) {
     return QString::number(v, 'g', 17).toStdString();
