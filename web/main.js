@@ -111,8 +111,9 @@ class Page {
     const line = document.createElement('div');
     line.className = 'separator';
     const colour = cssTriple(s.color);
-    line.style.background = s.dotted
-      ? `repeating-linear-gradient(to right, ${colour} 0 1px, transparent 1px 2px)` : colour;
+    // One dash and its gap as a tile, repeated: WebKit blurs a repeating gradient of such stops.
+    const [dash, gap] = s.dash;
+    line.style.background = `linear-gradient(to right, ${colour} ${dash}px, transparent ${dash}px) 0 0 / ${dash + gap}px 100% repeat-x`;
     stage.append(line);
     this.items.push({ el: line, c: { place: [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width] } });
     // In the panel, the place that the figure takes.

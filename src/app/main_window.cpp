@@ -354,15 +354,16 @@ bool MainWindow::buttonKey(QAbstractButton* button, QKeyEvent* event) {
 
 // The dotted separator between the controls for DE and those below it.
 void MainWindow::paintEvent(QPaintEvent*) {
-    const LineElement& l = form_.Line8;
+    const design::SeparatorDesign& s = design::kSeparator;
     QPainter p(this);
     p.translate(design_.origin);
     p.scale(design_.scale, design_.scale);
-    QPen pen(toQColor(l.BorderColor), l.BorderWidth);
-    pen.setDashPattern({1, 1});
+    QPen pen(toQColor(s.color), s.width);
+    pen.setDashPattern({qreal(s.dash) / s.width, qreal(s.gap) / s.width});  // in the pen's widths
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
-    p.drawLine(QPointF(l.X1, l.Y1 + 0.5), QPointF(l.X2, l.Y2 + 0.5));
+    const qreal y = s.y + s.width / 2.0;
+    p.drawLine(QPointF(s.x1, y), QPointF(s.x2, y));
 }
 
 }  // namespace velmora

@@ -72,9 +72,6 @@ void Form1::LoadDesign() {
     style(Label6[0], design::control(Control::Label6_0));
     style(Label6[1], design::control(Control::Label6_1));
 
-    const design::SeparatorDesign& s = design::kSeparator;
-    Line8 = LineElement{s.x1, s.y1, s.x2, s.y2, s.color, s.width, s.style, true};
-
     const auto button = [](CommandButton& b, Control id) {
         b.Caption = design::control(id).caption;
         b.Font = design::control(id).font;

@@ -72,14 +72,15 @@ inline constexpr Color kGreen{0, 255, 0};
 inline constexpr Color kOrange{255, 128, 0};
 inline constexpr Color kNavy{0, 0, 128};
 
-// The dotted separator between the controls for DE and those below it.
+// The dotted separator between the controls for DE and those below it: from x1 to x2 along the
+// row y, `dash` pixels drawn and `gap` left out in turn from x1.
 struct SeparatorDesign {
-    float x1, y1, x2, y2;
+    int16_t x1, x2, y;
     Color color;
     int16_t width;
-    LineStyle style;
+    int16_t dash, gap;
 };
-inline constexpr SeparatorDesign kSeparator{808, 192, 992, 192, kNavy, 1, LineStyle::Dot};
+inline constexpr SeparatorDesign kSeparator{808, 992, 192, kNavy, 1, 1, 1};
 
 // Every character that a length value's caption can hold.
 inline constexpr char kValueCharacters[] = "0123456789.-";

@@ -72,10 +72,9 @@ std::string DesignJson() {
     for (size_t i = 0; i < design::kBorderShades.size(); ++i)
         j += (i ? "," : "") + colour(design::kBorderShades[i]);
     const design::SeparatorDesign& s = design::kSeparator;
-    j += "],\"separator\":{\"ends\":[" + number(int(s.x1)) + "," + number(int(s.y1)) + "," +
-         number(int(s.x2)) + "," + number(int(s.y2)) + "],\"color\":" + colour(s.color) +
-         ",\"width\":" + number(s.width) +
-         ",\"dotted\":" + (s.style == LineStyle::Dot ? "true" : "false") + "}";
+    j += "],\"separator\":{\"ends\":[" + number(s.x1) + "," + number(s.y) + "," + number(s.x2) +
+         "," + number(s.y) + "],\"color\":" + colour(s.color) + ",\"width\":" + number(s.width) +
+         ",\"dash\":" + pair(s.dash, s.gap) + "}";
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
          ",\"restart\":" + quoted(design::kRestartText) + "}";
     j += ",\"controls\":[";

@@ -101,7 +101,6 @@ class Form1 {
     // Controls around gamen
     LabelElement Label1;                   // heading
     ElementArray<LabelElement, 2> Label6;  // "太字", "細字"
-    LineElement Line8;                     // dotted separator
     CommandButton Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;
     CheckBox Check1, Check2;
     OptionGroup<8> Option1;

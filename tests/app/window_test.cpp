@@ -105,6 +105,24 @@ class WindowTest : public QObject {
             QColor(192, 255, 192));
     }
 
+    // The separator as the design data has it: its dashes and gaps in turn from its first pixel
+    // to its last, and nothing beyond.
+    void separatorIsDrawnFromTheDesign() {
+        const design::SeparatorDesign& s = design::kSeparator;
+        const QImage img = window_->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
+        const auto at = [&](int x, int y) {
+            return img.pixelColor(int((x + 0.5) * dpr), int((y + 0.5) * dpr));
+        };
+        const QColor line(s.color.r, s.color.g, s.color.b), window(192, 255, 192);
+        for (int x = s.x1 - 2; x < s.x2 + 2; ++x) {
+            const bool drawn = x >= s.x1 && x < s.x2 && (x - s.x1) % (s.dash + s.gap) < s.dash;
+            QCOMPARE(at(x, s.y), drawn ? line : window);
+            QCOMPARE(at(x, s.y - 1), window);
+            QCOMPARE(at(x, s.y + s.width), window);
+        }
+    }
+
     void quitButtonEndsTheEventLoopWithZero() {
         QTimer::singleShot(0, this, [this] { click(*window_, QString::fromUtf8("終了")); });
         QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });  // it did not end

@@ -59,6 +59,24 @@ async function start(lesson) {
   const controls = await lesson.expectControls(START_ENABLED, ['Option1(0)']);
   await lesson.expect('start-up', [...F.triangleOnly(), ...controls]);
   assert.deepEqual(await lesson.state(), { dragMode: 0, memoMode: 0, dfShown: 0, penColor: 12, penDown: 0 });
+  await separator(lesson);
+}
+
+// The separator as the design data has it, as the window draws it too: its dashes and gaps in
+// turn from its first pixel to its last along its row, and nothing beyond.
+async function separator(lesson) {
+  const { separator: s, windowColor } = lesson.design;
+  const [x1, y, x2] = s.ends;
+  const [dash, gap] = s.dash;
+  const shot = await lesson.shot();
+  const at = (x, row) => shot.pixel(x - lesson.offset[0], row - lesson.offset[1]);
+  const wrong = [];
+  for (let x = x1 - 2; x < x2 + 2; ++x) {
+    const drawn = x >= x1 && x < x2 && (x - x1) % (dash + gap) < dash;
+    if (!same(at(x, y), drawn ? s.color : windowColor)) wrong.push(`(${x}, ${y}) is ${at(x, y)}`);
+    for (const row of [y - 1, y + s.width]) if (!same(at(x, row), windowColor)) wrong.push(`(${x}, ${row}) is ${at(x, row)}`);
+  }
+  assert.deepEqual(wrong.slice(0, 10), [], `the separator at scale ${lesson.scale}, ${lesson.translate}`);
 }
 
 async function showDE(lesson) {
