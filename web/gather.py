@@ -45,9 +45,9 @@ FIXED_NAMES = {'index.html', 'sw.js', 'manifest.webmanifest'}
 # Documents beside the page that it never loads: kept by their own names, and not in the copy.
 DOCUMENTS = 'fonts/'
 # The lesson's files, as the page loads them: what the service worker keeps.
-LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'model.js', 'ink.js', 'painter.js', 'pointer.js',
-          'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2', 'manifest.webmanifest',
-          'icons/icon-192.png']
+LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'model.js', 'ink.js', 'painter.js',
+          'placement.js', 'pointer.js', 'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2',
+          'manifest.webmanifest', 'icons/icon-192.png']
 TEXT = ('.html', '.js', '.css', '.webmanifest')
 SINGLE_FILE = 'soujitohi.html'
 

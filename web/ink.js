@@ -14,7 +14,7 @@ export class Ink {
     this.background = cssTriple(design.surfaceColor);
     this.drawn = 0;      // strokes of the model's log already on the canvas
     this.clears = -1;    // the model's count of clears that the canvas shows
-    this.k = 1;
+    this.placement = null;  // gamen's placement that the canvas shows the log at
     this.sized = false;  // whether the canvas has kept its pixels since the last update
     // After a new scale, a long log is drawn again a slice a frame on a canvas of its own, and the
     // old picture, scaled, stands in for it meanwhile, with the new strokes drawn over it.
@@ -41,15 +41,15 @@ export class Ink {
 
   // Brings the canvas up to the model's log: after a clear all of it again, after a new scale all
   // of it again too, across frames when it is long. Returns whether the canvas changed.
-  update(model, k) {
+  update(model, placement) {
     const { ctx } = this;
     const clears = model.inkClears;
     const count = model.inkCount;
     let changed = false;
-    if (clears !== this.clears || !this.sized || k !== this.k) {
+    if (clears !== this.clears || !this.sized || placement.k !== this.placement?.k) {
       const standIn = clears === this.clears ? this.standIn : null;
       this.clears = clears;
-      this.k = k;
+      this.placement = placement;
       this.sized = true;
       this.again = null;
       this.fill(ctx);
@@ -102,12 +102,10 @@ export class Ink {
   // Strokes `from` to `to` of the log onto `ctx`, or as many as fit before `deadline`: returns the
   // index of the first not drawn.
   strokes(ctx, model, from, to, deadline) {
-    const { k } = this;
-    const b = this.design.surfaceBorder;
     const [sw, sh] = this.design.surface;
     // One clip to the surface for all the strokes: setting it costs more than a short stroke.
     ctx.save();
-    ctx.setTransform(k, 0, 0, k, b * k, b * k);
+    this.placement.apply(ctx);
     ctx.beginPath();
     ctx.rect(0, 0, sw, sh);
     ctx.clip();
@@ -125,14 +123,13 @@ export class Ink {
 
   // One segment, within the surface's clip that strokes() set.
   stroke(ctx, s) {
-    const { k } = this;
-    const b = this.design.surfaceBorder;
+    const at = this.placement;
     const w = Math.max(s.width, 1);
     if (s.erases) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = css(s.colour);
-      fillCapsule(ctx, (s.x1 + b) * k, (s.y1 + b) * k, (s.x2 + b) * k, (s.y2 + b) * k, (w / 2) * k);
-      ctx.setTransform(k, 0, 0, k, b * k, b * k);
+      fillCapsule(ctx, at.canvas(s.x1), at.canvas(s.y1), at.canvas(s.x2), at.canvas(s.y2), (w / 2) * at.k);
+      at.apply(ctx);
     } else {
       ctx.strokeStyle = css(s.colour);
       ctx.lineWidth = w;

@@ -4,6 +4,7 @@ import createVelmora from './velmora.js';
 import { Model, STOP, cssTriple } from './model.js';
 import { Ink } from './ink.js';
 import { captionBox, paintFigure } from './painter.js';
+import { Placement } from './placement.js';
 import { attachPointer } from './pointer.js';
 
 const WASM_FILE = new URL('velmora.wasm', import.meta.url);
@@ -38,6 +39,7 @@ class Page {
     this.shown = [];     // by control index: the state that its element shows, see syncControls
     this.scale = 1;
     this.ratio = window.devicePixelRatio || 1;  // the device pixel ratio that fit() laid out for
+    this.placement = new Placement(this.design, 0, this.ratio);  // gamen's, once fit() lays it out
     this.dirty = true;
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
@@ -261,7 +263,7 @@ class Page {
     this.ctx = this.canvas.getContext('2d');
     this.records = this.model.records();
     this.session = new AbortController();
-    attachPointer(this.canvas, this.model, this.design, () => this.handled(), () => this.ratio,
+    attachPointer(this.canvas, this.model, () => this.handled(), () => this.placement,
       this.session.signal);
     this.canvas.addEventListener('pointerdown', () => { this.used = true; });
     return box;
@@ -334,8 +336,7 @@ class Page {
   // touched only where it shows something else.
   syncStops(shownChanged = true) {
     const [gw, gh] = this.gamenSize;
-    const border = this.design.surfaceBorder;
-    const k = this.k;
+    const { border } = this.placement;
     const clamp = (v, hi) => Math.min(Math.max(v, -border), hi + border);
     for (let stop = 0; stop < this.stops.length; ++stop) {
       const el = this.stops[stop];
@@ -355,7 +356,8 @@ class Page {
       const left = clamp(x0 - STOP_REACH, gw), right = clamp(x1 + STOP_REACH, gw);
       const top = clamp(y0 - STOP_REACH, gh), bottom = clamp(y1 + STOP_REACH, gh);
       const box = this.stopBoxes[stop];
-      const place = [`${(left + border) * k}px`, `${(top + border) * k}px`,
+      const { k } = this.placement;
+      const place = [`${this.placement.canvas(left)}px`, `${this.placement.canvas(top)}px`,
         `${Math.max(right - left, 1) * k}px`, `${Math.max(bottom - top, 1) * k}px`];
       if (place[0] !== box[0]) el.style.left = box[0] = place[0];
       if (place[1] !== box[1]) el.style.top = box[1] = place[1];
@@ -492,15 +494,13 @@ class Page {
   // any scale: they lie over the window, outside its scaling, at exactly the size of their pixels.
   placeGamen(left, top) {
     const dpr = this.ratio;
-    const [gw, gh] = this.gamenSize;
     // Layout rounds places and sizes to whole CSS pixels, which a device pixel need not be: so the
     // canvases are laid out at their pixels' count and the whole of gamen shrunk by the ratio.
     this.gamen.style.transform = `translate(${left}px, ${top}px) scale(${1 / dpr})`;
     this.gamen.style.setProperty('--unscale', String(dpr));
-    const k = this.scale * dpr;
     // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
     // drawn again whenever that happens, though the scale may not have changed.
-    const [width, height] = [Math.round(gw * k), Math.round(gh * k)];
+    const [width, height] = Placement.canvasSize(this.design, this.scale, dpr);
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.ink.keep();
       for (const el of [this.gamen, this.inkCanvas, this.canvas]) {
@@ -513,7 +513,7 @@ class Page {
       }
       this.ink.lost();
     }
-    this.k = this.canvas.width / gw;
+    this.placement = new Placement(this.design, this.canvas.width, dpr);
     this.dirty = true;
     this.paint();
   }
@@ -526,10 +526,10 @@ class Page {
   paint() {
     this.frame = 0;
     const changes = this.model.takeChanges();
-    this.ink.update(this.model, this.k);
+    this.ink.update(this.model, this.placement);
     if (changes > 0 || this.dirty) {
       const shownChanged = this.model.refresh(this.records, this.dirty ? -1 : changes);
-      paintFigure(this.ctx, this.design, this.records, this.k);
+      paintFigure(this.ctx, this.design, this.records, this.placement);
       this.stopsBehind = true;
       this.describe ||= shownChanged || this.dirty;
       if (!this.painted) this.markFirstFigure();

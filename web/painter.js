@@ -224,14 +224,13 @@ function drawLabel(ctx, family, l, k, e) {
   ctx.drawImage(p.bitmap, (ix - p.pad - e) / k, (iy - p.above - e) / k, p.width / k, p.height / k);
 }
 
-// Paints the whole of gamen's canvas from the elements' records (Model.records): `k` device pixels
-// to a surface pixel, through one transform for the whole frame.
-export function paintFigure(ctx, design, records, k) {
-  const b = design.surfaceBorder;
+// Paints the whole of gamen's canvas from the elements' records (Model.records), in surface pixels
+// through the placement's one transform for the whole frame.
+export function paintFigure(ctx, design, records, placement) {
+  const { border: b, k, edge: e } = placement;
   const [sw, sh] = design.surface;
   const [gw, gh] = [sw + 2 * b, sh + 2 * b];
-  const e = b * k;
-  ctx.setTransform(k, 0, 0, k, e, e);
+  placement.apply(ctx);
   ctx.clearRect(-b - 1, -b - 1, gw + 2, gh + 2);
   drawBorder(ctx, design, gw, gh, b);
   ctx.save();

@@ -7,21 +7,18 @@
 // forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
 const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
 
-// `ratio` gives the device pixel ratio that the canvas was last laid out for; `signal` ends the
+// `placement` gives gamen's placement on the canvas as it was last laid out; `signal` ends the
 // listeners that outlive the canvas (the window's), when the lesson ends.
-export function attachPointer(canvas, model, design, handled, ratio, signal) {
-  const border = design.surfaceBorder;
-  const gw = design.surface[0] + 2 * border;  // gamen's width, its border included
+export function attachPointer(canvas, model, handled, placement, signal) {
   let active = null;  // the pointer that holds gamen; others are ignored meanwhile
 
-  // Surface pixels of an event. The canvas is shown pixel for pixel on the screen's, and gamen is
-  // painted at canvas.width / gw of them to a surface pixel in both directions: so go through its
-  // pixels and the device pixel ratio it was laid out for, not its laid-out size, which layout
-  // keeps to a coarser grid. The screen's ratio may have changed since, before the page heard.
+  // Surface pixels of an event, back through the placement that the figure is painted with: the
+  // canvas is shown pixel for pixel on the screen's, so it goes through the canvas's pixels and
+  // the device pixel ratio they were laid out for, not its laid-out size, which layout keeps to a
+  // coarser grid. The screen's ratio may have changed since, before the page heard.
   const at = (e) => {
     const r = canvas.getBoundingClientRect();
-    const k = canvas.width / gw / ratio();  // CSS pixels to a surface pixel
-    return [(e.clientX - r.left) / k - border, (e.clientY - r.top) / k - border];
+    return placement().toSurface(e.clientX - r.left, e.clientY - r.top);
   };
   const codeOf = (e) => (e.pointerType === 'mouse' ? BUTTON_CODES[e.button] ?? 0 : 1);
   // The model's mask of held buttons: for touch and pen only the left.

@@ -77,8 +77,8 @@ async function dragMoves(count, times, flush) {
     run(count);
     results.push((performance.now() - t0) / count);
   }
-  const k = page.k, b = model.design.surfaceBorder;
-  const [red, green, blue] = page.ctx.getImageData(Math.floor((560 + b) * k), Math.floor((y + b) * k), 1, 1).data;
+  const at = page.placement;
+  const [red, green, blue] = page.ctx.getImageData(Math.floor(at.canvas(560)), Math.floor(at.canvas(y)), 1, 1).data;
   if (red !== 255 || green !== 0 || blue !== 255) throw new Error(`DE is not on the canvas at ${y}: ${red},${green},${blue}`);
   model.pointerUp(1, 400, y);
   page.handled();

@@ -128,8 +128,8 @@ async function dragMoves(moves, repetitions, flush) {
     times.push((performance.now() - t0) / moves);
   }
   // The last move must be on the canvas: DE, magenta while dragged, at its new height.
-  const k = page.k, b = model.design.surfaceBorder;
-  const [r, g, bl] = probe.getImageData(Math.floor((560 + b) * k), Math.floor((y + b) * k), 1, 1).data;
+  const at = page.placement;
+  const [r, g, bl] = probe.getImageData(Math.floor(at.canvas(560)), Math.floor(at.canvas(y)), 1, 1).data;
   if (r !== 255 || g !== 0 || bl !== 255) throw new Error(`DE is not on the canvas at ${y}: ${r},${g},${bl}`);
   model.pointerUp(1, 400, y);
   page.handled();

@@ -91,7 +91,7 @@ test('the eraser is the stroke that says it erases, whatever its colour', { time
   try {
     const between = await page.evaluate(() => {
       const { model, page: p } = window.velmora;
-      const { k } = p.ink;
+      const { k } = p.ink.placement;
       const b = model.design.surfaceBorder;
       const count = (erases) => {
         const scratch = document.createElement('canvas');

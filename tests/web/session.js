@@ -173,7 +173,7 @@ export class Lesson {
   captionSize(caption, pixels, bold = true) {
     return this.page.evaluate((label) => {
       const { model, page, captionBox } = window.velmora;
-      const box = captionBox(model.design.fontFamily, label, page.k);
+      const box = captionBox(model.design.fontFamily, label, page.placement.k);
       return [box.width, box.height];
     }, { caption, pixels, bold });
   }
