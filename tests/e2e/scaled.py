@@ -13,7 +13,7 @@ import time
 import harness
 
 DESIGN = harness.CLIENT_SIZE
-WINDOW_COLOUR = (192, 255, 192)
+WINDOW_COLOUR = tuple(harness.DESIGN['windowColor'])
 
 
 def parse_args(description):

@@ -6,11 +6,12 @@ import path from 'node:path';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { artifacts, dist, launchChromium, published, serve } from './harness.js';
+import { DESIGN } from './figure.js';
 import { Shot, decodePng, near } from './shot.js';
 
 const MESSAGE = 'この教材を表示できませんでした。';
-const SURFACE = [0, 128, 0];
-const WINDOW = [192, 255, 192];
+const SURFACE = DESIGN.surfaceColor;
+const WINDOW = DESIGN.windowColor;
 
 let server, broken, browser, spoilt;
 before(async () => {
