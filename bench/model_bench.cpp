@@ -18,10 +18,10 @@ void DEStep(benchmark::State& st) {
     Form1 f;
     f.Form_Load();
     showEverything(f);
-    f.gamen_MouseDown(kLeftButton, 0, kDEGrabX, kDEStartY);
+    f.gamen_MouseDown(kLeftButton, kDEGrabX, kDEStartY);
     int64_t i = 0;
     for (auto _ : st) {
-        f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++i));
+        f.gamen_MouseMove(kLeftButton, kDEGrabX, zigZag(++i));
         benchmark::DoNotOptimize(f.Line2[1].Y1);
     }
     if (f.state.dragMode != 1) st.SkipWithError("DE was not dragged");

@@ -41,11 +41,11 @@ struct Scene {
         QCoreApplication::sendEvent(&window, &resized);
         showEverything(f);
         f.Command5_Click();
-        f.gamen_MouseDown(kLeftButton, 0, 60, 60);
-        f.gamen_MouseMove(kLeftButton, 0, 740, 600);
-        f.gamen_MouseUp(kLeftButton, 0, 740, 600);
+        f.gamen_MouseDown(kLeftButton, 60, 60);
+        f.gamen_MouseMove(kLeftButton, 740, 600);
+        f.gamen_MouseUp(kLeftButton, 740, 600);
         f.Command5_Click();
-        f.gamen_MouseDown(kLeftButton, 0, kDEGrabX, kDEStartY);
+        f.gamen_MouseDown(kLeftButton, kDEGrabX, kDEStartY);
         gamen->syncFromModel();
 
         const qreal dpr = gamen->devicePixelRatioF();
@@ -56,7 +56,7 @@ struct Scene {
 
     // One handled pointer move of the drag, as the window runs it, without the repaint.
     void moveDE() {
-        f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++move));
+        f.gamen_MouseMove(kLeftButton, kDEGrabX, zigZag(++move));
         gamen->syncFromModel();
     }
     void render(const QRegion& region) {
@@ -77,7 +77,7 @@ void DEMoveRepaint(benchmark::State& st) {
     double pixels = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        scene->f.gamen_MouseMove(kLeftButton, 0, kDEGrabX, zigZag(++scene->move));
+        scene->f.gamen_MouseMove(kLeftButton, kDEGrabX, zigZag(++scene->move));
         st.ResumeTiming();
         scene->gamen->syncFromModel();
         const QRegion& dirty = scene->gamen->lastDirty();

@@ -22,8 +22,8 @@ inline void showEverything(Form1& f) {
     f.Command8_Click();
     f.Command3_Click();
     f.Command7_Click();
-    f.gamen_MouseDown(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
-    f.gamen_MouseUp(kLeftButton, 0, kCopyCentreX, kCopyCentreY);
+    f.gamen_MouseDown(kLeftButton, kCopyCentreX, kCopyCentreY);
+    f.gamen_MouseUp(kLeftButton, kCopyCentreX, kCopyCentreY);
 }
 
 // The pointer goes up and back down, so DE stays over the figure however long the run is.

@@ -112,13 +112,13 @@ EMSCRIPTEN_KEEPALIVE int velmora_control_checked(int control) {
 }
 
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_down(int button, float x, float y) {
-    if (lesson) lesson->controller.PointerDown(static_cast<int16_t>(button), 0, x, y);
+    if (lesson) lesson->controller.PointerDown(static_cast<int16_t>(button), x, y);
 }
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_move(int buttons, float x, float y) {
-    if (lesson) lesson->controller.PointerMove(static_cast<int16_t>(buttons), 0, x, y);
+    if (lesson) lesson->controller.PointerMove(static_cast<int16_t>(buttons), x, y);
 }
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_up(int button, float x, float y) {
-    if (lesson) lesson->controller.PointerUp(static_cast<int16_t>(button), 0, x, y);
+    if (lesson) lesson->controller.PointerUp(static_cast<int16_t>(button), x, y);
 }
 EMSCRIPTEN_KEEPALIVE void velmora_pointer_held(int buttons) {
     if (lesson) lesson->controller.PointerHeld(static_cast<int16_t>(buttons));

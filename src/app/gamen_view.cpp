@@ -59,12 +59,6 @@ int16_t buttonsCode(Qt::MouseButtons held) {
     return code;
 }
 
-int16_t shiftCode(Qt::KeyboardModifiers m) {
-    return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
-                                ((m & Qt::ControlModifier) ? 2 : 0) |
-                                ((m & Qt::AltModifier) ? 4 : 0));
-}
-
 }  // namespace
 
 GamenView::GamenView(Controller& controller, std::function<void()> handled, QWidget* parent)
@@ -364,22 +358,22 @@ void GamenView::moveEvent(QMoveEvent*) {
 
 void GamenView::mousePressEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    controller_.PointerDown(buttonCode(event->button()), shiftCode(event->modifiers()),
-                            static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerDown(buttonCode(event->button()), static_cast<float>(at.x()),
+                            static_cast<float>(at.y()));
     handled_();
 }
 
 void GamenView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    controller_.PointerMove(buttonsCode(event->buttons()), shiftCode(event->modifiers()),
-                            static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerMove(buttonsCode(event->buttons()), static_cast<float>(at.x()),
+                            static_cast<float>(at.y()));
     handled_();
 }
 
 void GamenView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    controller_.PointerUp(buttonCode(event->button()), shiftCode(event->modifiers()),
-                          static_cast<float>(at.x()), static_cast<float>(at.y()));
+    controller_.PointerUp(buttonCode(event->button()), static_cast<float>(at.x()),
+                          static_cast<float>(at.y()));
     handled_();
 }
 

@@ -1,5 +1,5 @@
-// The window's design put onto the model: every element's colour, width, font and caption, and
-// every control's caption and font, from the design data.
+// The window's design put onto the model: every element's colour, width, font and caption, from
+// the design data.
 #include "figure/form1.h"
 
 namespace velmora {
@@ -13,13 +13,6 @@ constexpr bool inIdOrder(const Table& table) {
 }
 static_assert(inIdOrder(design::kControls), "the controls' table is indexed by Control");
 static_assert(inIdOrder(design::kElements), "the catalogue is indexed by ElementId");
-
-void style(LabelElement& label, const ControlDesign& d) {
-    label.Caption = d.caption;
-    label.ForeColor = d.fore;
-    label.BackColor = d.back;
-    label.Font = d.font;
-}
 
 }  // namespace
 
@@ -68,28 +61,6 @@ void Form1::LoadDesign() {
         }
     }
 
-    style(Label1, design::control(Control::Label1));
-    style(Label6[0], design::control(Control::Label6_0));
-    style(Label6[1], design::control(Control::Label6_1));
-
-    const auto button = [](CommandButton& b, Control id) {
-        b.Caption = design::control(id).caption;
-        b.Font = design::control(id).font;
-    };
-    button(Command1, Control::Command1);
-    button(Command2, Control::Command2);
-    button(Command3, Control::Command3);
-    button(Command4, Control::Command4);
-    button(Command5, Control::Command5);
-    button(Command6, Control::Command6);
-    button(Command7, Control::Command7);
-    button(Command8, Control::Command8);
-    Check1.Caption = design::control(Control::Check1).caption;
-    Check1.Font = design::control(Control::Check1).font;
-    Check2.Caption = design::control(Control::Check2).caption;
-    Check2.Font = design::control(Control::Check2).font;
-    for (size_t i = 0; i < Option1.size(); ++i)
-        Option1[i].Caption = design::control(design::option(i)).caption;
     Option1[0].Value = true;  // selected in the design
 
     // The design is where everything starts, not a change to show.

@@ -44,8 +44,6 @@ constexpr Color QBColor(int16_t index) {
     return index >= 0 && index < 16 ? kPalette[static_cast<size_t>(index)] : kPalette[0];
 }
 
-enum class LineStyle : int16_t { Solid = 1, Dot = 3 };
-
 // A font as the design names it: its size in pixels at 96 dots per inch, so the layout does not
 // depend on the screen's DPI setting.
 struct FontSpec {
@@ -62,10 +60,9 @@ enum Change : uint8_t {
     kGeometry = 1 << 0,  // a line's ends, a label's Left and Top
     kColour = 1 << 1,
     kWidth = 1 << 2,
-    kStyle = 1 << 3,
-    kCaption = 1 << 4,
-    kVisibility = 1 << 5,
-    kFont = 1 << 6,
+    kCaption = 1 << 3,
+    kVisibility = 1 << 4,
+    kFont = 1 << 5,
 };
 
 // An element's attribute: reads give exactly what was last written, and a write of another value
@@ -128,14 +125,12 @@ struct LineElement {
     Attribute<float, kGeometry> X1, Y1, X2, Y2;
     Attribute<Color, kColour> BorderColor;
     Attribute<int16_t, kWidth> BorderWidth{1};
-    Attribute<LineStyle, kStyle> BorderStyle{LineStyle::Solid};
     Attribute<bool, kVisibility> Visible{true};
 
     // What changed since the last take, as a mask of Change.
     uint8_t TakeChanges() {
         return X1.TakeChange() | Y1.TakeChange() | X2.TakeChange() | Y2.TakeChange() |
-               BorderColor.TakeChange() | BorderWidth.TakeChange() | BorderStyle.TakeChange() |
-               Visible.TakeChange();
+               BorderColor.TakeChange() | BorderWidth.TakeChange() | Visible.TakeChange();
     }
 };
 
@@ -155,17 +150,15 @@ struct LabelElement {
     }
 };
 
+// The controls keep only what the lesson's procedures read and write: their captions and fonts
+// are the design's, which every front end reads.
 struct CommandButton {
-    std::string Caption;
-    FontSpec Font;
     bool Enabled = true;
 };
 
 // A check box runs its click handling whenever its value changes, also when code changes it.
 class CheckBox {
   public:
-    std::string Caption;
-    FontSpec Font;
     bool Enabled = true;
 
     int16_t Value() const { return value_; }
@@ -186,7 +179,6 @@ class CheckBox {
 };
 
 struct OptionButton {
-    std::string Caption;
     bool Enabled = true;
     bool Value = false;
 };
@@ -243,8 +235,7 @@ class InkSurface {
 class DrawingSurface {
   public:
     Color BackColor;
-    int16_t DrawWidth = 1;
-    int16_t ScaleMode = 3;  // 3: pixels
+    int16_t DrawWidth = 1;  // in pixels, the surface's only unit
 
     void Cls() {
         if (ink_) ink_->Clear(BackColor);

@@ -99,8 +99,6 @@ class Form1 {
     ElementArray<LabelElement, 6> Label8;     // values of AD, AE, AB, AC, DB, EC
 
     // Controls around gamen
-    LabelElement Label1;                   // heading
-    ElementArray<LabelElement, 2> Label6;  // "太字", "細字"
     CommandButton Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;
     CheckBox Check1, Check2;
     OptionGroup<8> Option1;
@@ -134,10 +132,10 @@ class Form1 {
     void Check2_Click();
     void Option1_Click(int16_t Index);
 
-    // Pointer handling of gamen; Shift is not used.
-    void gamen_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void gamen_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
-    void gamen_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // Pointer handling of gamen. The shift keys play no part in it, and are not passed.
+    void gamen_MouseDown(int16_t Button, float X, float Y);
+    void gamen_MouseMove(int16_t Button, float X, float Y);
+    void gamen_MouseUp(int16_t Button, float X, float Y);
 
     // The keys' way in: a key step on one of gamen's stops is a press, a move by the step and a
     // release through the handlers above. It presses at a whole pixel, so that a whole step moves

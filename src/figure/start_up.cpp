@@ -5,7 +5,6 @@ namespace velmora {
 
 void Form1::Form_Load() {
     Caption = "Velmora\u3000by r.Olmand";  // an ideographic space after the name
-    gamen.ScaleMode = 3;                   // pixels
     gamen.DrawWidth = 3;
     state.penColor = 12;
     Option1.Select(0);  // already selected in the design, so no click handling runs

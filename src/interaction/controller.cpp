@@ -76,32 +76,32 @@ ControlState Controller::State(Control id) const {
     return {true, false};
 }
 
-void Controller::PointerDown(int16_t button, int16_t shift, float x, float y) {
+void Controller::PointerDown(int16_t button, float x, float y) {
     held_ = static_cast<int16_t>(held_ | button);
     lastX_ = x;
     lastY_ = y;
-    form_.gamen_MouseDown(button, shift, x, y);
+    form_.gamen_MouseDown(button, x, y);
 }
 
-void Controller::PointerMove(int16_t buttons, int16_t shift, float x, float y) {
+void Controller::PointerMove(int16_t buttons, float x, float y) {
     PointerHeld(buttons);
     lastX_ = x;
     lastY_ = y;
-    form_.gamen_MouseMove(buttons, shift, x, y);
+    form_.gamen_MouseMove(buttons, x, y);
 }
 
-void Controller::PointerUp(int16_t button, int16_t shift, float x, float y) {
+void Controller::PointerUp(int16_t button, float x, float y) {
     held_ = static_cast<int16_t>(held_ & ~button);
     lastX_ = x;
     lastY_ = y;
-    form_.gamen_MouseUp(button, shift, x, y);
+    form_.gamen_MouseUp(button, x, y);
 }
 
 // All sixteen bits of the code, the sign's too, so that no press can hold gamen for good.
 bool Controller::PointerHeld(int16_t buttons) {
     const auto gone = static_cast<uint16_t>(held_ & ~buttons);
     for (uint32_t bit = 1; bit <= 0x8000; bit <<= 1)
-        if (gone & bit) PointerUp(static_cast<int16_t>(bit), 0, lastX_, lastY_);
+        if (gone & bit) PointerUp(static_cast<int16_t>(bit), lastX_, lastY_);
     return gone != 0;
 }
 
@@ -123,11 +123,11 @@ bool Controller::KeyStep(KeyStop stop, float dx, float dy) {
     if (!de && form_.Line6[0].Visible)
         form_.HoldCopy(from.x, from.y);
     else
-        form_.gamen_MouseDown(kLeftButton, 0, from.x, from.y);
+        form_.gamen_MouseDown(kLeftButton, from.x, from.y);
     // Far off the surface a float has no room for the band or the square, and nothing is grabbed.
     const bool grabbed = form_.state.dragMode == (de ? 1 : 2);
-    if (grabbed) form_.gamen_MouseMove(kLeftButton, 0, toX, toY);
-    form_.gamen_MouseUp(kLeftButton, 0, toX, toY);
+    if (grabbed) form_.gamen_MouseMove(kLeftButton, toX, toY);
+    form_.gamen_MouseUp(kLeftButton, toX, toY);
     return grabbed;
 }
 

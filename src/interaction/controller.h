@@ -39,9 +39,9 @@ class Controller {
     //    cancelled or the capture lost, and no release will come for any button.
     // A button released unheard is released where the pointer was last, the lowest code first,
     // before whatever the event brings.
-    void PointerDown(int16_t button, int16_t shift, float x, float y);
-    void PointerMove(int16_t buttons, int16_t shift, float x, float y);
-    void PointerUp(int16_t button, int16_t shift, float x, float y);
+    void PointerDown(int16_t button, float x, float y);
+    void PointerMove(int16_t buttons, float x, float y);
+    void PointerUp(int16_t button, float x, float y);
     // Both return whether a button was released.
     bool PointerHeld(int16_t buttons);
     bool PointerLost() { return PointerHeld(0); }

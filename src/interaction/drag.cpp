@@ -21,7 +21,7 @@ float half(float a, float b) {
 
 }  // namespace
 
-void Form1::gamen_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y) {
+void Form1::gamen_MouseDown(int16_t Button, float X, float Y) {
     if (Button == kLeftButton) {
         if (state.memoMode == 0) {
             bool grabbedDE = false;
@@ -57,7 +57,7 @@ void Form1::gamen_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y)
     state.lastY = Y;
 }
 
-void Form1::gamen_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
+void Form1::gamen_MouseMove(int16_t /*Button*/, float X, float Y) {
     if (state.memoMode == 0 && state.dragMode == 0) return;
     if (state.memoMode == 1) {
         MemoStroke(X, Y);
@@ -70,7 +70,7 @@ void Form1::gamen_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, floa
     if (state.dfShown == 1) DrawDF();
 }
 
-void Form1::gamen_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
+void Form1::gamen_MouseUp(int16_t /*Button*/, float /*X*/, float /*Y*/) {
     if (state.memoMode == 1) {
         MemoRelease();
     } else {

@@ -139,8 +139,8 @@ class PointerTest : public QObject {
             QTest::mouseMove(gamen, onSurface(400, 400));
         } else {
             // A press whose release went to another client: Qt reports nothing held.
-            window_->controller().PointerDown(kLeftButton, 0, 400, 420);
-            window_->controller().PointerMove(kLeftButton, 0, 400, 400);
+            window_->controller().PointerDown(kLeftButton, 400, 420);
+            window_->controller().PointerMove(kLeftButton, 400, 400);
             QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
         }
         QVERIFY(window_->controller().HoldsPointer());
@@ -198,7 +198,7 @@ class PointerTest : public QObject {
         QTest::mouseRelease(gamen, b, {}, onSurface(310, 300));
         QVERIFY(!window_->controller().HoldsPointer());
 
-        window_->controller().PointerDown(int16_t(code), 0, 300, 300);  // its release went astray
+        window_->controller().PointerDown(int16_t(code), 300, 300);  // its release went astray
         const QPointF at = onSurface(320, 300);
         QMouseEvent hover(QEvent::MouseMove, at, gamen->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);

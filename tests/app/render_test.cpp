@@ -107,9 +107,9 @@ class RenderTest : public QObject {
             click(*window_, QString::fromUtf8(caption));
         Form1& f = window_->form();
         for (const float far : {1e9f, -1e9f, 3e7f}) {
-            f.gamen_MouseDown(kLeftButton, 0, 400, f.Line2[1].Y1);
-            f.gamen_MouseMove(kLeftButton, 0, far, far);
-            f.gamen_MouseUp(kLeftButton, 0, far, far);
+            f.gamen_MouseDown(kLeftButton, 400, f.Line2[1].Y1);
+            f.gamen_MouseMove(kLeftButton, far, far);
+            f.gamen_MouseUp(kLeftButton, far, far);
             window_->gamen()->syncFromModel();
             const QImage img = shot(*window_);
             QVERIFY(std::isfinite(f.Line2[1].X1) && std::isfinite(f.Line4[1].X2));
@@ -133,7 +133,7 @@ class RenderTest : public QObject {
         gamen->render(&incremental);
 
         const auto move = [&](auto handler, float x, float y) {
-            (f.*handler)(kLeftButton, 0, x, y);
+            (f.*handler)(kLeftButton, x, y);
             gamen->syncFromModel();
             // Rectangle by rectangle, so that nothing outside what was asked for is painted.
             for (const QRect& r : gamen->lastDirty())

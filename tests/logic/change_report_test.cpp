@@ -17,7 +17,6 @@ struct Snapshot {
     float a = 0, b = 0, c = 0, d = 0;  // X1, Y1, X2, Y2 of a line; Left, Top of a label
     Color color, back;
     int16_t width = 0;
-    LineStyle style = LineStyle::Solid;
     std::string caption;
     FontSpec font;
     bool visible = false;
@@ -27,12 +26,10 @@ Snapshot snapshot(const Form1& f, ElementId id) {
     Snapshot s;
     if (design::element(id).kind == ElementKind::Line) {
         const LineElement& l = f.line(id);
-        s = {l.X1,          l.Y1,          l.X2, l.Y2, l.BorderColor, {},
-             l.BorderWidth, l.BorderStyle, "",   {},   l.Visible};
+        s = {l.X1, l.Y1, l.X2, l.Y2, l.BorderColor, {}, l.BorderWidth, "", {}, l.Visible};
     } else {
         const LabelElement& l = f.label(id);
-        s = {l.Left,           l.Top,     0,      0,        l.ForeColor, l.BackColor, 0,
-             LineStyle::Solid, l.Caption, l.Font, l.Visible};
+        s = {l.Left, l.Top, 0, 0, l.ForeColor, l.BackColor, 0, l.Caption, l.Font, l.Visible};
     }
     return s;
 }
@@ -43,7 +40,6 @@ uint8_t differences(const Snapshot& x, const Snapshot& y) {
     if (!(x.a == y.a) || !(x.b == y.b) || !(x.c == y.c) || !(x.d == y.d)) what |= kGeometry;
     if (x.color != y.color || x.back != y.back) what |= kColour;
     if (x.width != y.width) what |= kWidth;
-    if (x.style != y.style) what |= kStyle;
     if (x.caption != y.caption) what |= kCaption;
     if (x.font != y.font) what |= kFont;
     if (x.visible != y.visible) what |= kVisibility;
@@ -97,10 +93,10 @@ TEST(ChangeReportOf, ADragMoveNamesWhatMovedAndNothingElse) {
     f.Form_Load();
     Controller c(f);
     c.Click(Control::Command6);
-    c.PointerDown(kLeftButton, 0, 400, 412);
+    c.PointerDown(kLeftButton, 400, 412);
     ChangeList changes;
     f.TakeChanges(changes);
-    c.PointerMove(kLeftButton, 0, 400, 402);
+    c.PointerMove(kLeftButton, 400, 402);
     f.TakeChanges(changes);
     std::array<uint8_t, kElementCount> said{};
     for (const ElementChange& ch : changes) said[static_cast<size_t>(ch.id)] = ch.what;

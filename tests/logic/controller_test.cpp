@@ -90,11 +90,11 @@ TEST_P(ClickOf, DoesNothingWhenDisabled) {
 
 TEST_P(ClickOf, DoesNothingWhileGamenHoldsThePointer) {
     const ClickCase& k = GetParam();
-    c.PointerDown(kMiddleButton, 0, 10, 10);  // a press that starts no drag and draws nothing
+    c.PointerDown(kMiddleButton, 10, 10);  // a press that starts no drag and draws nothing
     ASSERT_TRUE(c.HoldsPointer());
     c.Click(k.id);
     EXPECT_FALSE(k.ran(f, ends)) << design::control(k.id).name;
-    c.PointerUp(kMiddleButton, 0, 10, 10);
+    c.PointerUp(kMiddleButton, 10, 10);
     EXPECT_FALSE(c.HoldsPointer());
     c.Click(k.id);
     EXPECT_TRUE(k.ran(f, ends)) << design::control(k.id).name << " after the release";
@@ -133,8 +133,8 @@ TEST_F(Everything, StatesFollowTheModel) {
 // A lost release ends the hold as the release would have: the drag ends and DE is red again.
 TEST_F(Everything, ALostPointerEndsTheDragAsAReleaseWould) {
     c.Click(Control::Command5);  // memo off
-    c.PointerDown(kLeftButton, 0, 400, 412);
-    c.PointerMove(kLeftButton, 0, 400, 380);
+    c.PointerDown(kLeftButton, 400, 412);
+    c.PointerMove(kLeftButton, 400, 380);
     ASSERT_EQ(f.state.dragMode, 1);
     c.PointerLost();
     EXPECT_FALSE(c.HoldsPointer());
@@ -147,11 +147,11 @@ TEST_F(Everything, ALostPointerEndsTheDragAsAReleaseWould) {
 }
 
 TEST_F(Everything, TheHoldLastsUntilTheLastButtonComesUp) {
-    c.PointerDown(kMiddleButton, 0, 10, 10);
-    c.PointerDown(4 << 1, 0, 10, 10);
-    c.PointerUp(kMiddleButton, 0, 10, 10);
+    c.PointerDown(kMiddleButton, 10, 10);
+    c.PointerDown(4 << 1, 10, 10);
+    c.PointerUp(kMiddleButton, 10, 10);
     EXPECT_TRUE(c.HoldsPointer());
-    c.PointerUp(4 << 1, 0, 10, 10);
+    c.PointerUp(4 << 1, 10, 10);
     EXPECT_FALSE(c.HoldsPointer());
 }
 
@@ -181,7 +181,7 @@ const HoldEnd kHoldEnds[] = {
     {"EachReleased",
      [](Controller& c, int16_t held) {
          for (int16_t code : kCodes)
-             if (held & code) c.PointerUp(code, 0, 400, 380);
+             if (held & code) c.PointerUp(code, 400, 380);
          return int16_t{0};
      }},
     {"Lost",
@@ -196,7 +196,7 @@ const HoldEnd kHoldEnds[] = {
      }},
     {"MovedWithNone",
      [](Controller& c, int16_t) {
-         c.PointerMove(0, 0, 400, 380);
+         c.PointerMove(0, 400, 380);
          return int16_t{0};
      }},
     {"ReportedWithTheHighestDown",
@@ -206,7 +206,7 @@ const HoldEnd kHoldEnds[] = {
      }},
     {"MovedWithTheHighestDown",
      [](Controller& c, int16_t held) {
-         c.PointerMove(highest(held), 0, 400, 380);
+         c.PointerMove(highest(held), 400, 380);
          return highest(held);
      }},
 };
@@ -224,7 +224,7 @@ TEST_P(HoldEndsBy, ReleasingEachButtonThatIsNoLongerDown) {
             c.Click(Control::Command6);  // DE
             if (memo) c.Click(Control::Command5);
             for (int16_t code : {16, 8, 4, 2, 1})
-                if (buttons & code) c.PointerDown(code, 0, 400, 412);
+                if (buttons & code) c.PointerDown(code, 400, 412);
             ASSERT_EQ(c.HeldButtons(), buttons);
             const bool left = buttons & kLeftButton;
             const bool pen = memo && !(buttons & kRightButton);  // the reset ends the pen
@@ -264,7 +264,7 @@ TEST(HoldOfAnyCode, EndsWhenThePointerIsLost) {
         Form1 f;
         f.Form_Load();
         Controller c(f);
-        c.PointerDown(static_cast<int16_t>(1u << bit), 0, 10, 10);
+        c.PointerDown(static_cast<int16_t>(1u << bit), 10, 10);
         ASSERT_TRUE(c.HoldsPointer());
         EXPECT_TRUE(c.PointerLost());
         EXPECT_FALSE(c.HoldsPointer());

@@ -114,16 +114,16 @@ TEST(DragInvariant, RandomGesturesKeepTheFigureConsistent) {
                                kBottom);
             }
             const int16_t button = chance(0.9) ? kLeftButton : kMiddleButton;
-            f.gamen_MouseDown(button, 0, x, y);
+            f.gamen_MouseDown(button, x, y);
             held = true;
         } else if (held && chance(0.1)) {
             const int16_t button = chance(0.8) ? kLeftButton : kRightButton;
-            f.gamen_MouseUp(button, 0, f.state.lastX, f.state.lastY);
+            f.gamen_MouseUp(button, f.state.lastX, f.state.lastY);
             held = false;
         } else {
             const float x = std::clamp(f.state.lastX + uniform(-80, 80), kLeft, kRight);
             const float y = std::clamp(f.state.lastY + uniform(-80, 80), kTop, kBottom);
-            f.gamen_MouseMove(held ? kLeftButton : 0, 0, x, y);
+            f.gamen_MouseMove(held ? kLeftButton : 0, x, y);
             ++moves;
         }
         ASSERT_TRUE(FigureIsConsistent(f, moves)) << "after event " << event;

@@ -33,9 +33,9 @@ class Lesson {
     }
     // One drag by pointer, pressed at (x, y) and moved by each step in turn.
     void Drag(float x, float y, const std::vector<Step>& steps) {
-        c.PointerDown(kLeftButton, 0, x, y);
-        for (const Step& s : steps) c.PointerMove(kLeftButton, 0, x += s.dx, y += s.dy);
-        c.PointerUp(kLeftButton, 0, x, y);
+        c.PointerDown(kLeftButton, x, y);
+        for (const Step& s : steps) c.PointerMove(kLeftButton, x += s.dx, y += s.dy);
+        c.PointerUp(kLeftButton, x, y);
     }
     // The centre of the copy square, to the nearest pixel: the middle of BF across, of DB down.
     float copyX() const { return std::round((f.Line4[1].X1 + f.Line4[1].X2) / 2); }
@@ -192,11 +192,11 @@ TEST(KeyStep, NothingForTheCopyOnceDFIsHidden) {
 
 TEST(KeyStep, NothingWhileGamenHoldsThePointer) {
     Lesson l;
-    l.c.PointerDown(kLeftButton, 0, 400, 412);  // DE is dragged
+    l.c.PointerDown(kLeftButton, 400, 412);  // DE is dragged
     ExpectRefused(l, KeyStop::DE, 0, -10);
     ExpectRefused(l, KeyStop::Copy, 10, 0);
     EXPECT_EQ(l.f.Line2[1].BorderColor, test::kMagenta);
-    l.c.PointerUp(kLeftButton, 0, 400, 412);
+    l.c.PointerUp(kLeftButton, 400, 412);
     EXPECT_TRUE(l.c.KeyStep(KeyStop::DE, 0, -10));
 }
 

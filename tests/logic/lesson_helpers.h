@@ -116,13 +116,13 @@ inline PointerEvent Release(int16_t button = kLeftButton) {
 inline void Send(Form1& f, const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::kPress:
-            f.gamen_MouseDown(e.button, 0, e.x, e.y);
+            f.gamen_MouseDown(e.button, e.x, e.y);
             break;
         case PointerEvent::kMove:
-            f.gamen_MouseMove(e.button, 0, e.x, e.y);
+            f.gamen_MouseMove(e.button, e.x, e.y);
             break;
         case PointerEvent::kRelease:
-            f.gamen_MouseUp(e.button, 0, e.x, e.y);
+            f.gamen_MouseUp(e.button, e.x, e.y);
             break;
     }
 }

@@ -29,7 +29,6 @@ TEST_F(StartUp, CaptionHasAnIdeographicSpaceAfterTheName) {
 }
 
 TEST_F(StartUp, PenIsRedAndThreePixelsWideWithOptionZeroSelected) {
-    EXPECT_EQ(f.gamen.ScaleMode, 3);  // pixels
     EXPECT_EQ(f.gamen.DrawWidth, 3);
     EXPECT_EQ(f.state.penColor, 12);
     EXPECT_EQ(f.Option1.Selected(), 0);

@@ -55,7 +55,7 @@ class EventStorm {
             x_ += uniform(-8, 8);
             y_ += uniform(-8, 8);
         }
-        c.PointerMove(static_cast<int16_t>(held_), 0, x_, y_);
+        c.PointerMove(static_cast<int16_t>(held_), x_, y_);
         return "move";
     }
 
@@ -73,7 +73,7 @@ class EventStorm {
         const int button = pick(0, 9) == 0 ? 1 << pick(1, 4) : 1;
         if (held_ & button) return "held";  // a button that is down is not pressed again
         held_ |= button;
-        c.PointerDown(static_cast<int16_t>(button), 0, x_, y_);
+        c.PointerDown(static_cast<int16_t>(button), x_, y_);
         return "press";
     }
 
@@ -83,7 +83,7 @@ class EventStorm {
         int button = 1;
         while (!(held_ & button) || pick(0, 1) == 0) button = button == 16 ? 1 : button << 1;
         held_ &= ~button;
-        c.PointerUp(static_cast<int16_t>(button), 0, x_, y_);
+        c.PointerUp(static_cast<int16_t>(button), x_, y_);
         return "release";
     }
 
