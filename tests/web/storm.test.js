@@ -236,6 +236,22 @@ test('the right button pressed while the left drags DE resets and ends the drag;
     await lesson.release();
     assert.equal((await lesson.element('Line2(1)')).y1, 402);
     assert.equal(await check(lesson), '');
+    // The left let up where the page did not hear it while the middle is still down: the next
+    // move tells of it, and the release comes before the move, which drags nothing; the middle
+    // alone holds gamen until it comes up.
+    const held = () => page.evaluate(() => window.velmora.model.heldButtons);
+    await lesson.press([400, 410]);
+    await page.mouse.down({ button: 'middle' });
+    assert.equal(await held(), 5);
+    await page.evaluate(([clientX, clientY]) => window.velmora.page.canvas.dispatchEvent(new PointerEvent('pointermove', {
+      pointerId: 1, pointerType: 'mouse', isPrimary: true, button: -1, buttons: 4, clientX, clientY, bubbles: true,
+    })), lesson.at([400, 380]));
+    const after = await lesson.element('Line2(1)');
+    assert.deepEqual([await held(), (await lesson.state()).dragMode, after.y1, after.colour], [4, 0, 402, 0xff0000]);
+    await page.mouse.up({ button: 'middle' });
+    assert.equal(await held(), 0);
+    await lesson.release();
+    assert.equal(await check(lesson), '');
     assert.deepEqual(lesson.errors, []);
   } finally {
     await lesson.page.close();
