@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "event_storm.h"
 #include "figure_invariants.h"
@@ -38,6 +39,9 @@ TEST_P(Storm, EveryEventLeavesAWholeFigure) {
         std::string broken = invariants.check(f);
         if (broken.empty() && f.state.dragMode != 0 && !controller.HoldsPointer())
             broken = "a drag goes on with no button held";
+        if (broken.empty() && controller.HeldButtons() != storm.held())
+            broken = "gamen holds buttons " + std::to_string(controller.HeldButtons()) + ", not " +
+                     std::to_string(storm.held());
         ASSERT_TRUE(broken.empty())
             << broken << " after the " << event << " " << n << ", seed " << seed;
     }

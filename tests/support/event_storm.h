@@ -14,6 +14,9 @@ class EventStorm {
   public:
     explicit EventStorm(uint32_t seed) : random_(seed) {}
 
+    // The buttons that are down, as a mask of their codes.
+    int16_t held() const { return static_cast<int16_t>(held_); }
+
     // One random event; returns its name for the failure report.
     const char* next(Controller& c) {
         const int kind = pick(0, 99);
