@@ -5,6 +5,7 @@
 #include "app/ink_image.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "app/clip.h"
 #include "app/qt_design.h"
@@ -34,14 +35,14 @@ void InkImage::Clear(Color background) {
 
 void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
                       PenKind kind) {
-    const qreal w = qMax<qreal>(width, 1);
+    const int16_t w = std::max<int16_t>(width, 1);
     QLineF line(x1, y1, x2, y2);
     // Only what lies within the surface shows; clipping first keeps far-off points harmless.
     if (!clipToArea(line, kArea.adjusted(-w, -w, w, w))) return;
     strokes_.push_back({float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()),
-                        toQColor(color).rgb(), float(w), kind});
+                        toQColor(color).rgb(), w, kind});
     draw(Pixels(raster()), strokes_.back());
-    const qreal r = w / 2 + 2;
+    const qreal r = w / 2.0 + 2;
     dirty_ |= QRectF(line.p1(), line.p2()).normalized().adjusted(-r, -r, r, r);
 }
 

@@ -47,7 +47,7 @@ class InkImage final : public InkSurface {
     struct Segment {
         float x1, y1, x2, y2;  // surface pixels, cut to the surface
         QRgb colour;
-        float width;
+        int16_t width;  // pixels, at least 1: with the kind in the room of a float
         PenKind kind;
     };
     QImage& raster();  // made at the first stroke
