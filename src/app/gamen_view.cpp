@@ -111,7 +111,7 @@ void GamenView::layOut() {
     fonts_.clear();
     ink_.setScale(toDevice, p.area.size());
     if (ink_.redrawing()) inkSlices_.start();
-    frame_ = still_ = QImage();
+    still_ = QImage();
     form_.TakeChanges(changes_);  // all is drawn afresh
     for (size_t i = 0; i < kElementCount; ++i) place(i);
     update();
@@ -238,17 +238,13 @@ void GamenView::syncFromModel() {
     dirty_.merge();
     const QRegion clip = dirty_.mapped(widget.scale, widget.origin, area);
 
-    if (frame_.isNull()) frame_ = paintedAfresh();
     // The still layer holds what lies below the lowest element that changed.
     const size_t from = lowest < kElementCount || still_.isNull() ? lowest : stillFrom_;
     if (still_.isNull() || from != stillFrom_) {
-        still_ = QImage(size_, QImage::Format_RGB32);
-        stillFrom_ = from;
-        paintLayer(still_, QRegion(area), nullptr, 0, stillFrom_);
+        paintStill(from);
     } else if (!ink.isEmpty()) {
-        paintLayer(still_, clip, nullptr, 0, stillFrom_);
+        paintLayer(Pixels(still_), clip, nullptr, 0, stillFrom_);
     }
-    paintLayer(frame_, clip, &still_, stillFrom_, kElementCount);
 
     lastDirty_ = dirty_.region(rect());
     update(lastDirty_);
@@ -258,17 +254,23 @@ QImage GamenView::paintedAfresh() {
     if (size_.isEmpty()) return QImage();
     QImage image(size_, QImage::Format_RGB32);
     drawBorder(image);
-    paintLayer(image, QRegion(placement_.area), nullptr, 0, kElementCount);
+    paintLayer(Pixels(image), QRegion(placement_.area), nullptr, 0, kElementCount);
     return image;
 }
 
-void GamenView::paintLayer(QImage& image, const QRegion& clip, const QImage* below, size_t first,
-                           size_t end) {
+void GamenView::paintStill(size_t below) {
+    still_ = QImage(size_, QImage::Format_RGB32);
+    stillFrom_ = below;
+    drawBorder(still_);
+    paintLayer(Pixels(still_), QRegion(placement_.area), nullptr, 0, stillFrom_);
+}
+
+void GamenView::paintLayer(const Pixels& pixels, const QRegion& clip, const QImage* below,
+                           size_t first, size_t end) {
     // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
     // a pool of threads, which costs more than the copy itself.
     const QImage& ink = ink_.image();
     const QRect& area = placement_.area;
-    const Pixels pixels(image);
     for (const QRect& r : clip) {
         if (below) {
             copyRect(pixels, r.topLeft(), *below, r);
@@ -277,14 +279,17 @@ void GamenView::paintLayer(QImage& image, const QRegion& clip, const QImage* bel
         }
     }
     if (!below && ink.isNull()) fillRect(pixels, clip, area, ink_.background().rgb());
+    if (first == end) return;
+    // The elements never over the border: what lies beneath may include it.
+    const QRegion inside = below ? clip & area : clip;
     for (size_t i = first; i < end; ++i) {
         const auto id = static_cast<ElementId>(i);
         if (extents_[i].empty()) continue;  // hidden, or outside the drawing area
         const Placed& p = placed_[i];
         if (design::element(id).kind == ElementKind::Line) {
-            drawLine(pixels, clip, p.line, p.pen);
+            drawLine(pixels, inside, p.line, p.pen);
         } else {
-            drawLabel(pixels, clip, form_.label(id), p.corner, p.caption);
+            drawLabel(pixels, inside, form_.label(id), p.corner, p.caption);
         }
     }
 }
@@ -318,34 +323,39 @@ void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElem
 
 void GamenView::paintEvent(QPaintEvent* event) {
     layOut();
-    if (frame_.isNull()) frame_ = paintedAfresh();
+    if (still_.isNull()) paintStill(stillFrom_);
     QPainter p(this);
     if (!p.isActive()) return;  // a screen that Qt cannot paint on, such as one of 8-bit colours
-    // Straight into device pixels: the picture is copied, never scaled.
+    // Straight into device pixels: the picture is drawn there, never scaled.
     const QTransform toScreen = p.deviceTransform();
     const QPointF origin = toScreen.map(QPointF(0, 0));
     const QPoint corner(qRound(origin.x()), qRound(origin.y()));
-    // The window's own pixels when they are 32-bit ones as the picture's: a row copy is then all a
-    // rectangle costs.
+    // The window's own pixels when they are 32-bit ones as the picture's: the picture is then
+    // put together right there, with nothing to copy after.
     QPaintDevice* device = p.paintEngine()->paintDevice();
     QImage* screen = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     if (screen && screen->format() != QImage::Format_RGB32 &&
         screen->format() != QImage::Format_ARGB32_Premultiplied)
         screen = nullptr;
     p.setWorldTransform(toScreen.inverted());
-    // Rectangle by rectangle, as in paintLayer; each covers all device pixels of its own.
+    // The region in the picture's pixels, each rectangle covering all device pixels of its own;
+    // united, so that no pixel is blended twice.
+    const QRect bounds = screen ? QRect(QPoint(), size_) & screen->rect().translated(-corner)
+                                : QRect(QPoint(), size_);
+    QRegion clip;
     for (const QRect& r : event->region()) {
         const QRectF inPicture(
             QPointF(toScreen.map(QPointF(r.topLeft())) - corner),
             QPointF(toScreen.map(QPointF(r.bottomRight() + QPoint(1, 1))) - corner));
-        QRect source = inPicture.toAlignedRect() & frame_.rect();
-        if (!screen) {
-            p.drawImage(corner + source.topLeft(), frame_, source);
-            continue;
-        }
-        source &= screen->rect().translated(-corner);
-        if (!source.isEmpty()) copyRect(Pixels(*screen), corner + source.topLeft(), frame_, source);
+        clip += inPicture.toAlignedRect() & bounds;
     }
+    if (screen) {
+        paintLayer(Pixels(*screen).from(corner), clip, &still_, stillFrom_, kElementCount);
+        return;
+    }
+    if (frame_.size() != size_) frame_ = QImage(size_, QImage::Format_RGB32);
+    paintLayer(Pixels(frame_), clip, &still_, stillFrom_, kElementCount);
+    for (const QRect& r : clip) p.drawImage(corner + r.topLeft(), frame_, r);
 }
 
 void GamenView::resizeEvent(QResizeEvent*) {

@@ -1,10 +1,11 @@
 // The drawing surface gamen: ink beneath the figure's elements, drawn at any scale in whole device
 // pixels, and the pointer routed to the model in the surface's own pixels.
 //
-// The picture is kept in an image of the widget's device pixels, border included, and the screen
-// is only ever copied from it, so what it shows never depends on what was repainted before. After
-// each event the elements that the model reports changed are redrawn where they were and where
-// they are, over a still layer that holds the ink and every element below the lowest that changed.
+// The picture is put together in the widget's device pixels, right on the screen's, wherever Qt
+// asks for a repaint: from a still layer that holds the border, the ink and every element below
+// the lowest that changed, and the elements above it, each drawn where it was placed. So what it
+// shows never depends on what was repainted before. After each event the elements that the model
+// reports changed are repainted where they were and where they are.
 #pragma once
 
 #include <QFont>
@@ -83,11 +84,9 @@ class GamenView : public QWidget {
     const InkImage& ink() const { return ink_; }
     // What the last sync asked to repaint, in widget pixels.
     const QRegion& lastDirty() const { return lastDirty_; }
-    // The picture as kept (null before the first change), and the same picture painted afresh
-    // from the model, both in the widget's device pixels.
-    const QImage& picture() const { return frame_; }
     // Where an element was last drawn, in the picture's device pixels; empty while it is hidden.
     QRegion extentOf(ElementId element) const;
+    // The picture painted afresh from the model, in the widget's device pixels.
     QImage paintedAfresh();
 
   protected:
@@ -134,10 +133,12 @@ class GamenView : public QWidget {
     // Places an element on the device grid as the model has it now, and finds its extent from
     // that place: the drawing takes the same place, so that the two cannot disagree.
     void place(size_t element);
-    // Paints `image` within `clip`: first `below` (or the ink), then the elements from `first` on
-    // up to `end`.
-    void paintLayer(QImage& image, const QRegion& clip, const QImage* below, size_t first,
+    // Paints `pixels` within `clip`: first `below` (or the ink), then the elements from `first` on
+    // up to `end`, within the drawing area.
+    void paintLayer(const Pixels& pixels, const QRegion& clip, const QImage* below, size_t first,
                     size_t end);
+    // The still layer afresh, with the elements below `below`.
+    void paintStill(size_t below);
     void drawBorder(QImage& image) const;
     void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label,
                    const QPointF& corner, const Caption& caption);
@@ -168,8 +169,8 @@ class GamenView : public QWidget {
     ChangeList changes_;
     Bands dirty_;
     QRegion lastDirty_;
-    QImage frame_;  // the picture
-    QImage still_;  // the ink and the elements below stillFrom_
+    QImage frame_;  // where the picture is put together for a screen of other pixels than its own
+    QImage still_;  // the border, the ink and the elements below stillFrom_
     size_t stillFrom_ = 0;
 };
 

@@ -23,6 +23,13 @@ struct Pixels {
           stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
           rect(image.rect()) {}
     QRgb* row(int y) const { return bits + y * stride; }
+    // The same pixels, with `origin` as their (0, 0).
+    Pixels from(const QPoint& origin) const {
+        Pixels p = *this;
+        p.bits = row(origin.y()) + origin.x();
+        p.rect = rect.translated(-origin);
+        return p;
+    }
 
     QRgb* bits;
     qsizetype stride;

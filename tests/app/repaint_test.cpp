@@ -141,7 +141,7 @@ class RepaintTest : public QObject {
         }
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(changes > moves / 2, "the gestures hardly changed the picture");
-        QCOMPARE(differing(gamen->picture(), gamen->paintedAfresh()), 0);
+        QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
     }
 
     // Whatever the scale, every device pixel is painted at the start: the window's margins and

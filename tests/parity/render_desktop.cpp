@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         GamenView* gamen = window.gamen();
         const QImage shot = gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (shot.size() != gamen->picture().size()) {
+        const QSize picture = gamen->paintedAfresh().size();
+        if (shot.size() != picture) {
             std::fprintf(stderr, "gamen is %dx%d device pixels, its picture %dx%d\n", shot.width(),
-                         shot.height(), gamen->picture().width(), gamen->picture().height());
+                         shot.height(), picture.width(), picture.height());
             return 1;
         }
         const QString path = folder + "/" + name + ".png";
