@@ -9,6 +9,7 @@ import subprocess
 import tempfile
 import time
 
+import dbus_listener
 import figure
 import harness
 
@@ -129,10 +130,11 @@ def main():
                             return found
                         time.sleep(0.1)
 
-                # A screen reader asks for the events it wants; Qt sends those that someone asked
-                # for, once it has heard of the asking: the focus moving is the first it tells.
-                a11y.call('org.a11y.atspi.Registry', '/org/a11y/atspi/registry',
-                          'org.a11y.atspi.Registry.RegisterEvent', 'object:', '@as []', "''")
+                # A screen reader asks for the events it wants, and stays to hear them; Qt sends
+                # those that someone asked for, once it has heard of the asking: the focus moving
+                # is the first it tells.
+                listener = dbus_listener.Listener(a11y.address)
+                listener.register_event('object:')
                 session.x('xdotool', 'windowfocus', '--sync', str(session.window))
                 keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space']
                 session.x('xdotool', 'key', '--delay', '20', *keys)
@@ -144,6 +146,7 @@ def main():
                                + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
                 inserted = told(lambda text, found: found and found[-1] == lengths(d, e))
                 harness._stop(monitor)
+                listener.close()
             assert inserted and inserted[-1] == lengths(d, e), 'told: %s' % inserted[-3:]
             assert len(inserted) >= 10, 'each of ten steps told: %s' % inserted
             assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
