@@ -101,64 +101,180 @@ function drawText(ctx, l, box) {
 }
 
 // Every caption's text is drawn once, for each quarter of a device pixel that its origin falls on,
-// into a picture of its own, and copied from there at every paint: text is by far the dearest
-// thing to draw. The pictures are drawn on one scratch canvas and taken from it as bitmaps, so a
-// new one costs no canvas and no context of its own. They are kept for as long as they fit: a drag
-// that goes back and forth draws each value once. When they are full, or the scale changes, the
-// pictures start afresh.
+// into a picture of its own on a page of pictures, and copied from there at every paint: text is
+// by far the dearest thing to draw. A page is one canvas of its own, its context taken once, and
+// the pictures lie on it in shelves of about their height, so that the pictures of one look fill
+// their shelves. A new page is made only when the others are full. A tablet gives a page little
+// room for canvases: the pages are kept within 2 million pixels, and when they are all full the
+// oldest is cleared and filled again, so a drag that goes back and forth draws each value once
+// for as long as its values fit. A new scale starts them all afresh.
 const SUBPIXELS = 4;
 const PHASES = SUBPIXELS + 1;  // a quarter rounds up to the next whole pixel too
-// A tablet gives a page little room for pictures: they are kept within 2 million pixels.
-const MAX_PIXELS = 2 ** 21;
+const PAGE_WIDTH = 1024, PAGE_HEIGHT = 512;
+const PAGES = 4;               // 2 million pixels in all
+const GAP = 1;                 // a clear pixel between two pictures, whatever a copy samples
+const MAX_TEXTS = 65536;       // captions known by number before they all start afresh
+
+const newCanvas = (width, height) => {
+  if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(width, height);
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+};
+
+class Page {
+  constructor(width, height) {
+    this.canvas = newCanvas(width, height);
+    this.ctx = this.canvas.getContext('2d');
+    this.width = width;
+    this.height = height;
+    this.shelves = [];  // { top, height, x }
+    this.bottom = 0;    // the first row below every shelf
+    this.keys = [];     // the keys of the pictures on it
+    this.frame = -1;    // the last frame that took a picture from it
+  }
+
+  // Puts a picture of `width` × `height` on this page, its place in `at`; false when it is full.
+  place(width, height, at) {
+    for (const shelf of this.shelves) {
+      // A shelf takes a picture up to an eighth lower than itself.
+      if (shelf.height >= height && shelf.height - height <= height >> 3 && shelf.x + width <= this.width) {
+        at.x = shelf.x;
+        at.y = shelf.top;
+        shelf.x += width + GAP;
+        return true;
+      }
+    }
+    if (this.bottom + height > this.height || width > this.width) return false;
+    this.shelves.push({ top: this.bottom, height, x: width + GAP });
+    at.x = 0;
+    at.y = this.bottom;
+    this.bottom += height + GAP;
+    return true;
+  }
+
+  clear() {
+    this.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.ctx.clearRect(0, 0, this.width, this.height);
+    this.shelves.length = 0;
+    this.bottom = 0;
+    this.keys.length = 0;
+  }
+}
 
 class Pictures {
   constructor() {
-    this.scratch = null;
-    this.ctx = null;
     this.k = 0;
+    this.pages = [];          // in the order they were filled, the newest last
     this.kept = new Map();    // by key(), see there
     this.styles = new Map();  // a label's colours and font, by one number, to a small integer
     this.texts = new Map();   // a caption to a small integer
-    this.pixels = 0;
+    this.frame = 0;
+    this.retake = false;      // whether a page that this frame took pictures from was cleared
+    this.passes = 0;          // how often this frame has begun to take its pictures
+    this.at = { x: 0, y: 0 };
+    this.scratch = null;      // a context to measure with
     this.draws = new Map();   // for the benchmarks: how often each picture was drawn
   }
 
-  forget() {
-    for (const p of this.kept.values()) p.bitmap.close();  // freed at once
-    this.kept.clear();
-    this.pixels = 0;
+  get pixels() {
+    let pixels = 0;
+    for (const page of this.pages) pixels += page.width * page.height;
+    return pixels;
   }
 
-  // The picture of label `l`'s text with its origin at (fx, fy) of a device pixel, at `k` device
-  // pixels to a surface pixel: drawn now if it is not kept yet.
-  get(family, l, box, grow, k, fx, fy) {
-    if (k !== this.k) {
+  forget() {
+    for (const page of this.pages) page.clear();
+    this.kept.clear();
+    this.texts.clear();
+  }
+
+  // A frame takes its pictures first and copies them after: a page drawn on after the frame has
+  // copied from it would be copied whole.
+  startFrame(k) {
+    if (k !== this.k || this.texts.size > MAX_TEXTS) {
       this.forget();
       this.k = k;
     }
+    ++this.frame;
+    this.passes = 0;
+  }
+
+  // The picture of label `l`'s text with its origin at (fx, fy) of a device pixel: drawn now if it
+  // is not kept yet.
+  get(family, l, box, fx, fy) {
+    const { k } = this;
     const key = this.key(l, fx, fy);
-    const kept = this.kept.get(key);
-    if (kept) return kept;
-    const pad = Math.ceil((grow + 2) * k) + 2;
-    const above = Math.ceil(box.ascent * k) + pad;
-    const width = Math.ceil((box.width + grow) * k) + 2 * pad;
-    const height = above + Math.ceil((box.height - box.ascent) * k) + pad;
-    if (this.pixels + width * height > MAX_PIXELS) this.forget();
-    // Taking the bitmap leaves the scratch canvas blank; only a new size makes it new.
-    this.scratch ??= new OffscreenCanvas(width, height);
-    if (this.scratch.width !== width) this.scratch.width = width;
-    if (this.scratch.height !== height) this.scratch.height = height;
-    this.ctx ??= this.scratch.getContext('2d');
-    const c = this.ctx;
-    c.setTransform(k, 0, 0, k, pad + fx, above + fy);
-    c.textBaseline = 'alphabetic';
-    drawText(c, l, box);
-    const picture = { bitmap: this.scratch.transferToImageBitmap(), width, height, pad, above };
-    this.kept.set(key, picture);
-    this.pixels += width * height;
-    const name = `${k} ${l.fore} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
-    this.draws.set(name, (this.draws.get(name) ?? 0) + 1);
+    let picture = this.kept.get(key);
+    if (!picture) {
+      // The picture holds the text's ink, as the face's outlines bound it, grown as a bold grows
+      // and with two clear device pixels all round: the soft edges, and the phase.
+      const ink = this.measurer(family, box).measureText(l.caption);
+      const grow = box.grow * k;
+      const margin = Math.ceil(grow) + 2;
+      const reach = (device) => Math.ceil(Math.max(0, device + grow)) + margin;
+      const ox = reach(ink.actualBoundingBoxLeft), oy = reach(ink.actualBoundingBoxAscent);
+      const width = ox + reach(ink.actualBoundingBoxRight) + 1;
+      const height = oy + reach(ink.actualBoundingBoxDescent) + 1;
+      const page = this.room(width, height);
+      const { x, y } = this.at;
+      const c = page.ctx;
+      // Nothing of the text reaches a neighbour.
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.beginPath();
+      c.rect(x, y, width, height);
+      c.clip();
+      c.setTransform(k, 0, 0, k, x + ox + fx, y + oy + fy);
+      c.textBaseline = 'alphabetic';
+      drawText(c, l, box);
+      c.restore();
+      picture = { page, x, y, width, height, ox, oy };
+      this.kept.set(key, picture);
+      page.keys.push(key);
+      const name = `${k} ${l.fore} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
+      this.draws.set(name, (this.draws.get(name) ?? 0) + 1);
+    }
+    picture.page.frame = this.frame;
     return picture;
+  }
+
+  // A context with the label's font at its size in device pixels, to measure its text's ink.
+  measurer(family, box) {
+    this.scratch ??= newCanvas(1, 1).getContext('2d');
+    this.scratch.font = fontOf(family, box.size, false);
+    return this.scratch;
+  }
+
+  // The page with room for a picture of `width` × `height`, its place in this.at: one with room
+  // left, or a new one, or once there are PAGES of them the oldest that this frame has not taken a
+  // picture from, cleared. When the frame has taken pictures from all of them, the oldest is
+  // cleared all the same and the frame has to take its pictures again (`retake`).
+  room(width, height) {
+    for (const page of this.pages) {
+      if (page.place(width, height, this.at)) return page;
+    }
+    let page = null;
+    let oldest = -1;
+    // A frame whose own pictures fill every page (at a scale far beyond a screen's) gets more.
+    if (this.pages.length >= PAGES && this.passes < PAGES) {
+      oldest = this.pages.findIndex((p) => p.frame !== this.frame);
+      if (oldest < 0) {
+        oldest = 0;
+        this.retake = true;
+      }
+    }
+    if (oldest >= 0) {
+      [page] = this.pages.splice(oldest, 1);
+      for (const key of page.keys) this.kept.delete(key);
+      if (width <= page.width && height <= page.height) page.clear();
+      else page = null;
+    }
+    page ??= new Page(Math.max(width, PAGE_WIDTH), Math.max(height, PAGE_HEIGHT));
+    this.pages.push(page);
+    page.place(width, height, this.at);
+    return page;
   }
 
   // One small integer for the label's look, its caption and the phase: a number key that the map
@@ -194,8 +310,9 @@ function drawLine(ctx, l) {
   ctx.stroke();
 }
 
-// A label's box and its text's picture. `e` is where the surface's origin falls, in device pixels.
-function drawLabel(ctx, family, l, k, e) {
+// Takes the picture of a label's text for this frame, drawing it if it is new, and where it goes.
+// `e` is where the surface's origin falls, in device pixels.
+function takePicture(family, l, k, e) {
   // The box is kept with the label's record while its caption, font and the scale stay.
   if (l.boxText !== l.caption || l.boxPixels !== l.pixels || l.boxBold !== l.bold || l.boxK !== k) {
     l.box = captionBox(family, l, k);
@@ -205,9 +322,6 @@ function drawLabel(ctx, family, l, k, e) {
     l.boxK = k;
   }
   const { box } = l;
-  const back = colourOf(l.back);
-  if (back !== lastFill) ctx.fillStyle = lastFill = back;
-  ctx.fillRect(l.left, l.top, box.width, box.height);
   // Where the text's origin falls, in device pixels. The desktop puts a bold caption's baseline on
   // the nearest whole device pixel and the outline that much above it; the browser sets text on
   // whole device pixels only, so the outline goes up by the nearest whole number of them.
@@ -217,11 +331,22 @@ function drawLabel(ctx, family, l, k, e) {
                    : e + (l.top + box.ascent) * k;
   const ix = Math.floor(x), iy = Math.floor(y);
   const fx = Math.round((x - ix) * SUBPIXELS) / SUBPIXELS, fy = Math.round((y - iy) * SUBPIXELS) / SUBPIXELS;
-  const p = pictures.get(family, l, box, grow, k, fx, fy);
+  l.picture = pictures.get(family, l, box, fx, fy);
+  l.pictureX = ix;
+  l.pictureY = iy;
+}
+
+// A label's box and its text's picture, taken for this frame.
+function drawLabel(ctx, l, k, e) {
+  const { box, picture: p } = l;
+  const back = colourOf(l.back);
+  if (back !== lastFill) ctx.fillStyle = lastFill = back;
+  ctx.fillRect(l.left, l.top, box.width, box.height);
   // The copy lands on whole device pixels, pixel for pixel: the frame's transform is undone in the
   // destination's numbers. (Asking for the nearest pixel's sampling would not help: Firefox then
   // copies the picture's clear pixels over the box's soft edge.)
-  ctx.drawImage(p.bitmap, (ix - p.pad - e) / k, (iy - p.above - e) / k, p.width / k, p.height / k);
+  ctx.drawImage(p.page.canvas, p.x, p.y, p.width, p.height,
+                (l.pictureX - p.ox - e) / k, (l.pictureY - p.oy - e) / k, p.width / k, p.height / k);
 }
 
 // Paints the whole of gamen's canvas from the elements' records (Model.records), in surface pixels
@@ -230,6 +355,15 @@ export function paintFigure(ctx, design, records, placement) {
   const { border: b, k, edge: e } = placement;
   const [sw, sh] = design.surface;
   const [gw, gh] = [sw + 2 * b, sh + 2 * b];
+  pictures.startFrame(k);
+  do {
+    pictures.retake = false;
+    ++pictures.passes;
+    for (let id = 0; id < records.length; ++id) {
+      const r = records[id];
+      if (r.visible && !r.line) takePicture(design.fontFamily, r, k, e);
+    }
+  } while (pictures.retake);
   placement.apply(ctx);
   ctx.clearRect(-b - 1, -b - 1, gw + 2, gh + 2);
   drawBorder(ctx, design, gw, gh, b);
@@ -244,7 +378,7 @@ export function paintFigure(ctx, design, records, placement) {
     const r = records[id];
     if (!r.visible) continue;
     if (r.line) drawLine(ctx, r);
-    else drawLabel(ctx, design.fontFamily, r, k, e);
+    else drawLabel(ctx, r, k, e);
   }
   ctx.restore();
 }
