@@ -52,6 +52,85 @@ TEXT = ('.html', '.js', '.css', '.webmanifest')
 SINGLE_FILE = 'soujitohi.html'
 
 
+# The page's own scripts, beside this file; the module's glue comes from the compiler as it is.
+PAGE_SOURCES = Path(__file__).resolve().parent
+# After these a slash begins a regular expression; after anything else it divides.
+REGEX_AFTER = set('(,=:[!&|?{};+-*%<>~^') | {''}
+
+
+def without_comment_lines(text: str) -> str:
+    """A script with every line that holds only a // comment left empty: what the browser parses
+    first, and the bytes of a first visit, are the fewer, while every other line keeps its number.
+    Strings, templates, regular expressions and /* */ comments are read through, so that nothing in
+    them is taken for a comment."""
+    lines = text.split('\n')
+    out = []
+    state = 'code'  # or 'template', 'block'
+    braces = []     # for each open ${ of a template, the depth of braces in it
+    for line in lines:
+        if state == 'code' and line.lstrip().startswith('//'):
+            out.append('')
+            continue
+        out.append(line)
+        i, previous = 0, ''
+        while i < len(line):
+            c = line[i]
+            if state == 'block':
+                end = line.find('*/', i)
+                if end < 0:
+                    break
+                state, i = 'code', end + 2
+                continue
+            if state == 'template':
+                if c == '\\':
+                    i += 2
+                    continue
+                if c == '`':
+                    state = 'code'
+                elif line.startswith('${', i):
+                    braces.append(0)
+                    state = 'code'
+                    i += 1
+                i += 1
+                continue
+            if line.startswith('//', i):
+                break
+            if line.startswith('/*', i):
+                state, i = 'block', i + 2
+                continue
+            if c in '\'"':
+                i += 1
+                while i < len(line) and line[i] != c:
+                    i += 2 if line[i] == '\\' else 1
+                previous = c
+            elif c == '`':
+                state = 'template'
+            elif c == '/' and previous in REGEX_AFTER:
+                i += 1
+                in_class = False
+                while i < len(line) and (in_class or line[i] != '/'):
+                    if line[i] == '\\':
+                        i += 1
+                    elif line[i] in '[]':
+                        in_class = line[i] == '['
+                    i += 1
+                previous = '/'
+            elif c == '{' and braces:
+                braces[-1] += 1
+            elif c == '}' and braces:
+                if braces[-1] == 0:
+                    braces.pop()
+                    state = 'template'
+                else:
+                    braces[-1] -= 1
+            if not c.isspace() and state == 'code' and c not in '\'"/':
+                previous = c
+            i += 1
+    if state != 'code' or braces:
+        raise SystemExit('gather: a script ends inside a template or a comment')
+    return '\n'.join(out)
+
+
 def assemble(a, out: Path):
     """The page's files by their own names into `out`."""
     design = json.loads(a.design.read_text(encoding='utf-8'))
@@ -60,7 +139,10 @@ def assemble(a, out: Path):
     (out / 'fonts').mkdir(parents=True)
     (out / 'icons').mkdir()
     for f in a.files:
-        shutil.copyfile(f, out / f.name)
+        if f.suffix == '.js' and f.resolve().parent == PAGE_SOURCES:
+            (out / f.name).write_text(without_comment_lines(f.read_text(encoding='utf-8')), encoding='utf-8')
+        else:
+            shutil.copyfile(f, out / f.name)
     shutil.copyfile(a.font, out / 'velmora-gothic.woff2')
     # The face's measures as the desktop's font engine takes them, for the page to set its captions
     # as the desktop does.
