@@ -87,8 +87,11 @@ test('a drag\'s lengths are announced at most once a second while it goes on, an
       assert.ok(during[i][0] - during[i - 1][0] >= SPEAK_EVERY_MS - 20, `announcements ${(during[i][0] - during[i - 1][0]).toFixed(0)} ms apart`);
     }
     const shown = await Promise.all(['Label8(0)', 'Label8(1)'].map((id) => lesson.element(id).then((l) => l.caption)));
-    assert.equal(spoken.at(-1)[1], `ＡＤ＝${shown[0]}、ＡＥ＝${shown[1]}`, 'the lengths shown as the drag ends');
-    assert.ok(spoken.at(-1)[0] >= released, 'announced as the drag ends');
+    const final = `ＡＤ＝${shown[0]}、ＡＥ＝${shown[1]}`;
+    assert.equal(spoken.at(-1)[1], final, 'the lengths shown as the drag ends');
+    // The once-a second wait may have said the final lengths already, after the last move; if it
+    // had not, the release says them at once.
+    if (during.at(-1)[1] !== final) assert.ok(spoken.at(-1)[0] >= released, 'announced as the drag ends');
   } finally {
     await page.close();
   }
