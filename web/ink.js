@@ -102,13 +102,14 @@ export class Ink {
   // Strokes `from` to `to` of the log onto `ctx`, or as many as fit before `deadline`: returns the
   // index of the first not drawn.
   strokes(ctx, model, from, to, deadline) {
-    const [sw, sh] = this.design.surface;
-    // One clip to the surface for all the strokes: setting it costs more than a short stroke.
+    // One clip to the drawing area for all the strokes, in whole canvas pixels as the figure's:
+    // setting it costs more than a short stroke.
     ctx.save();
-    this.placement.apply(ctx);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();
-    ctx.rect(0, 0, sw, sh);
+    ctx.rect(...this.placement.area());
     ctx.clip();
+    this.placement.apply(ctx);
     ctx.lineCap = 'round';
     ctx.lineJoin = 'round';
     let i = from;
@@ -121,7 +122,7 @@ export class Ink {
     return i;
   }
 
-  // One segment, within the surface's clip that strokes() set.
+  // One segment, within the drawing area's clip that strokes() set.
   stroke(ctx, s) {
     const at = this.placement;
     const w = Math.max(s.width, 1);

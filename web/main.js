@@ -39,7 +39,8 @@ class Page {
     this.shown = [];     // by control index: the state that its element shows, see syncControls
     this.scale = 1;
     this.ratio = window.devicePixelRatio || 1;  // the device pixel ratio that fit() laid out for
-    this.placement = new Placement(this.design, 0, this.ratio);  // gamen's, once fit() lays it out
+    // gamen's placement on its canvas, as fit() last laid it out.
+    this.placement = new Placement(this.design, this.scale, this.ratio);
     this.dirty = true;
     this.frame = 0;
     this.used = false;  // whether the user has done anything here yet
@@ -500,7 +501,8 @@ class Page {
     this.gamen.style.setProperty('--unscale', String(dpr));
     // A canvas given a size loses its pixels, even when the size is the one it had: the ink is
     // drawn again whenever that happens, though the scale may not have changed.
-    const [width, height] = Placement.canvasSize(this.design, this.scale, dpr);
+    const placement = new Placement(this.design, this.scale, dpr);
+    const { width, height } = placement;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.ink.keep();
       for (const el of [this.gamen, this.inkCanvas, this.canvas]) {
@@ -513,7 +515,7 @@ class Page {
       }
       this.ink.lost();
     }
-    this.placement = new Placement(this.design, this.canvas.width, dpr);
+    this.placement = placement;
     this.dirty = true;
     this.paint();
   }

@@ -54,19 +54,22 @@ export function captionBox(family, label, k) {
   return box;
 }
 
-// The sunken border, one logical pixel a shade, as rectangles of whole pixels; the surface's
-// origin lies `b` inside its corner. Worked out once for the design.
+// The sunken border, one logical pixel a shade, as rectangles of whole canvas pixels: each shade's
+// rows and the drawing area within them rounded as the placement rounds them, as the window does.
+// Worked out once for each placement.
 let border = null;
-function drawBorder(ctx, design, w, h, b) {
-  if (border?.design !== design) {
+function drawBorder(ctx, design, placement) {
+  if (border?.design !== design || border.placement !== placement) {
     const [outerDark, innerDark, outerLight, innerLight] = design.borderShades.map(cssTriple);
+    const { width: w, height: h, edge: e } = placement;
+    const o = placement.whole(1);  // the outer shade's rows; the inner ones reach the area
     const rows = [
-      [outerDark, 0, 0, w - 1, 1], [outerDark, 0, 0, 1, h - 1],
-      [innerDark, 1, 1, w - 3, 1], [innerDark, 1, 1, 1, h - 3],
-      [outerLight, 0, h - 1, w, 1], [outerLight, w - 1, 0, 1, h],
-      [innerLight, 1, h - 2, w - 2, 1], [innerLight, w - 2, 1, 1, h - 2],
+      [outerDark, 0, 0, w - o, o], [outerDark, 0, 0, o, h - o],
+      [innerDark, o, o, w - e - o, e - o], [innerDark, o, o, e - o, h - e - o],
+      [outerLight, 0, h - o, w, o], [outerLight, w - o, 0, o, h - o],
+      [innerLight, o, h - e, w - 2 * o, e - o], [innerLight, w - e, o, e - o, h - e - o],
     ];
-    border = { design, rows: rows.map(([colour, x, y, rw, rh]) => [colour, x - b, y - b, rw, rh]) };
+    border = { design, placement, rows };
   }
   for (const [colour, x, y, rw, rh] of border.rows) {
     ctx.fillStyle = colour;
@@ -352,9 +355,7 @@ function drawLabel(ctx, l, k, e) {
 // Paints the whole of gamen's canvas from the elements' records (Model.records), in surface pixels
 // through the placement's one transform for the whole frame.
 export function paintFigure(ctx, design, records, placement) {
-  const { border: b, k, edge: e } = placement;
-  const [sw, sh] = design.surface;
-  const [gw, gh] = [sw + 2 * b, sh + 2 * b];
+  const { k, edge: e } = placement;
   pictures.startFrame(k);
   do {
     pictures.retake = false;
@@ -364,13 +365,15 @@ export function paintFigure(ctx, design, records, placement) {
       if (r.visible && !r.line) takePicture(design.fontFamily, r, k, e);
     }
   } while (pictures.retake);
-  placement.apply(ctx);
-  ctx.clearRect(-b - 1, -b - 1, gw + 2, gh + 2);
-  drawBorder(ctx, design, gw, gh, b);
+  // The border and the clip to the drawing area in canvas pixels, the elements in surface pixels.
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+  drawBorder(ctx, design, placement);
   ctx.save();
   ctx.beginPath();
-  ctx.rect(0, 0, sw, sh);
+  ctx.rect(...placement.area());
   ctx.clip();
+  placement.apply(ctx);
   ctx.lineCap = 'round';
   lastStroke = lastFill = '';
   lastWidth = -1;

@@ -31,7 +31,10 @@ for (const ratio of [1, 1.25, 1.5, 2]) {
       const [width, height] = Placement.canvasSize(design, scale, ratio);
       assert.equal(width, Math.round((sw + 2 * design.surfaceBorder) * scale * ratio));
       assert.equal(height, Math.round((sh + 2 * design.surfaceBorder) * scale * ratio));
-      const placement = new Placement(design, width, ratio);
+      const placement = new Placement(design, scale, ratio);
+      assert.deepEqual([placement.width, placement.height], [width, height]);
+      // The window's own scale, not one stretched to the canvas's whole pixels.
+      near(placement.k, scale * ratio, 'canvas pixels to a surface pixel');
       const drawn = transformOf(placement);
       for (const p of POINTS) {
         const [cx, cy] = drawn(p);
@@ -45,11 +48,16 @@ for (const ratio of [1, 1.25, 1.5, 2]) {
         near(placement.canvas(p[0]), cx, `the canvas's x of ${p}`);
         near(placement.canvas(p[1]), cy, `the canvas's y of ${p}`);
       }
-      // The surface's corner lies past the border, its far corner at the canvas's edge less it.
+      // The surface's corner lies past the border on the nearest whole canvas pixel, the drawing
+      // area as far inside the canvas's far edges, and the surface's far corner no further from that
+      // area's than the three roundings take it (the canvas's size and the border twice).
+      const border = Math.round(design.surfaceBorder * placement.k);
       const [x0, y0] = drawn([0, 0]);
-      near(x0, design.surfaceBorder * placement.k, 'the corner');
-      near(y0, design.surfaceBorder * placement.k, 'the corner');
-      near(drawn([sw + design.surfaceBorder, 0])[0], width, 'the far edge');
+      assert.deepEqual([x0, y0], [border, border], 'the corner');
+      assert.deepEqual(placement.area(), [border, border, width - 2 * border, height - 2 * border]);
+      const [x1, y1] = drawn([sw, sh]);
+      assert.ok(Math.abs(x1 - (width - border)) <= 1.5 && Math.abs(y1 - (height - border)) <= 1.5,
+        `the far corner at (${x1}, ${y1}) in ${width} × ${height}`);
     }
   });
 }

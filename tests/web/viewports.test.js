@@ -66,7 +66,8 @@ function measure(page) {
 const close = (a, b, tol) => Math.abs(a - b) <= tol;
 
 // A lesson addressed through gamen's canvas as the page shows it: surface pixel p lies at device
-// pixel corner + (border + p) × k, k being the canvas's pixels over its CSS size in the window.
+// pixel corner + border + p × k, k being the window's scale times the device pixel ratio and the
+// border rounded to whole device pixels.
 class FittedLesson extends Lesson {
   async fit(size) {
     const want = expectedFit(size, this.dpr);
@@ -102,8 +103,9 @@ class FittedLesson extends Lesson {
     this.size = size;
     this.want = want;
     this.corner = corner.map(Math.round);
-    this.k = want.pixels[0] / GAMEN[2];
-    this.origin = this.corner.map((v) => v + BORDER * this.k);
+    // The window's scale, the surface's corner past the border's whole device pixels.
+    this.k = want.scale * this.dpr;
+    this.origin = this.corner.map((v) => v + Math.round(BORDER * this.k));
     await this.readFrame();
   }
 
