@@ -3,12 +3,11 @@
 // REST is gamen outside every shown element's extent.
 //
 // Where the numbers come from: the parity test run with VELMORA_PARITY_MEASURE on a clean tree
-// (Debian 12, Qt 6.4's offscreen platform, Debian's Chromium 156), three runs that found the very
+// (Debian 12, Qt 6.4's offscreen platform, Debian's Chromium 156), four runs that found the very
 // same counts; each bar is that count and a tenth more, at least 2 more, for another machine's
-// font engine and rasterizer. At ratio 1.5 the page stretches the figure to its canvas's whole
-// pixels (1190 of them for 793 pixels, 1.5006 to one) where the window keeps 1.5, and draws the
-// rows of its border 1.5 device pixels high where the window rounds them to whole ones: every
-// line lies a fraction of a pixel off, hence the bars of thousands there. Measure again when
+// font engine and rasterizer. The two editions place the figure alike at every ratio (the
+// layout's scale times the ratio, the border's rows rounded to whole device pixels), so what
+// differs is the captions' and the lines' edges as two rasterizers draw them. Measure again when
 // either edition changes what it draws.
 export const REST = '(rest)';
 export const MISSING = 2;
@@ -39,42 +38,21 @@ export const BARS = {
       'Line7(8)': 3, 'Line7(9)': 7, 'Line7(10)': 4, '(rest)': 3 },
   },
   '1.5': {
-    'start': { 'Line1(0)': 1436, 'Line1(1)': 1857, 'Line1(2)': 1349, 'Label2(0)': 114,
-      'Label2(1)': 19, 'Label2(2)': 120, '(rest)': 4721 },
-    'everything': { 'Line1(0)': 3508, 'Line1(1)': 2588, 'Line1(2)': 2279, 'Line2(0)': 2274,
-      'Line2(1)': 1406, 'Line2(2)': 1787, 'Line3(0)': 157, 'Line3(1)': 148, 'Label2(0)': 126,
-      'Label2(1)': 19, 'Label2(2)': 120, 'Label3(1)': 24, 'Label3(2)': 76, 'Line3(2)': 107,
-      'Line3(3)': 83, 'Line4(0)': 1182, 'Line4(1)': 1270, 'Line4(2)': 69, 'Label4': 277,
-      'Line5(0)': 7, 'Line5(1)': 8, 'Line5(2)': 146, 'Line5(3)': 145, 'Label8(0)': 216,
-      'Label8(1)': 217, 'Label8(2)': 135, 'Label8(3)': 226, 'Label8(4)': 270, 'Label8(5)': 240,
-      'Line7(0)': 230, 'Line7(1)': 200, 'Line7(2)': 140, 'Line7(3)': 196, 'Line7(4)': 158,
-      'Line7(5)': 131, 'Line7(6)': 198, 'Line7(7)': 233, 'Line7(8)': 417, 'Line7(9)': 356,
-      'Line7(10)': 271, 'Line7(11)': 453, '(rest)': 4721 },
-    'de-dragged': { 'Line1(0)': 3337, 'Line1(1)': 3085, 'Line1(2)': 1940, 'Line2(0)': 1339,
-      'Line2(1)': 1061, 'Line2(2)': 1107, 'Line3(0)': 157, 'Line3(1)': 148, 'Label2(0)': 126,
-      'Label2(1)': 19, 'Label2(2)': 120, 'Label3(1)': 116, 'Label3(2)': 112, 'Line3(2)': 117,
-      'Line3(3)': 42, 'Line4(0)': 1984, 'Line4(1)': 2250, 'Line4(2)': 746, 'Label4': 278,
-      'Line5(0)': 70, 'Line5(1)': 74, 'Line5(2)': 105, 'Line5(3)': 74, 'Label8(0)': 439,
-      'Label8(1)': 462, 'Label8(2)': 135, 'Label8(3)': 226, 'Label8(4)': 302, 'Label8(5)': 330,
-      'Line7(0)': 230, 'Line7(1)': 200, 'Line7(2)': 140, 'Line7(3)': 196, 'Line7(4)': 158,
-      'Line7(5)': 131, 'Line7(6)': 198, 'Line7(7)': 233, 'Line7(8)': 443, 'Line7(9)': 356,
-      'Line7(10)': 311, 'Line7(11)': 453, '(rest)': 4721 },
-    'copy-moved': { 'Line1(0)': 2860, 'Line1(1)': 2588, 'Line1(2)': 1866, 'Line2(1)': 1313,
-      'Line3(0)': 157, 'Line3(1)': 148, 'Label2(0)': 126, 'Label2(1)': 19, 'Label2(2)': 120,
-      'Label3(1)': 24, 'Label3(2)': 76, 'Line3(2)': 107, 'Line3(3)': 83, 'Line4(0)': 1192,
-      'Line4(1)': 1270, 'Line4(2)': 68, 'Label4': 277, 'Line5(0)': 7, 'Line5(1)': 8,
-      'Line5(2)': 105, 'Line5(3)': 74, 'Line6(0)': 1093, 'Line6(1)': 700, 'Line6(2)': 940,
-      'Label5(0)': 151, 'Label5(1)': 95, 'Label5(2)': 224, 'Label8(0)': 153, 'Label8(1)': 202,
-      'Label8(2)': 135, 'Label8(3)': 226, 'Line7(0)': 240, 'Line7(1)': 200, 'Line7(2)': 140,
-      'Line7(3)': 196, 'Line7(4)': 158, 'Line7(5)': 131, 'Line7(6)': 198, 'Line7(7)': 233,
-      'Line7(8)': 417, 'Line7(9)': 356, 'Line7(10)': 271, 'Line7(11)': 453, '(rest)': 4721 },
-    'memo': { 'Line1(0)': 1567, 'Line1(1)': 1928, 'Line1(2)': 1381, 'Line2(1)': 1314,
-      'Line3(0)': 157, 'Line3(1)': 148, 'Label2(0)': 126, 'Label2(1)': 19, 'Label2(2)': 120,
-      'Label3(1)': 13, 'Label3(2)': 76, 'Line3(2)': 109, 'Line3(3)': 85, 'Label8(0)': 163,
-      'Label8(1)': 193, 'Label8(2)': 135, 'Label8(3)': 226, 'Line7(0)': 135, 'Line7(1)': 200,
-      'Line7(2)': 140, 'Line7(3)': 150, 'Line7(4)': 110, 'Line7(5)': 131, 'Line7(6)': 198,
-      'Line7(7)': 233, 'Line7(8)': 418, 'Line7(9)': 356, 'Line7(10)': 271, 'Line7(11)': 453,
-      '(rest)': 7111 },
+    'start': { 'Label2(0)': 18, 'Label2(1)': 17, 'Label2(2)': 29 },
+    'everything': { 'Line1(0)': 39, 'Line2(0)': 13, 'Label2(0)': 17, 'Label2(1)': 17,
+      'Label2(2)': 29, 'Label3(1)': 3, 'Line4(0)': 11, 'Label8(0)': 49, 'Label8(1)': 58,
+      'Label8(2)': 98, 'Label8(3)': 37, 'Label8(4)': 123, 'Label8(5)': 160, 'Line7(4)': 12 },
+    'de-dragged': { 'Line1(0)': 109, 'Line1(2)': 6, 'Line2(0)': 42, 'Label2(0)': 17,
+      'Label2(1)': 17, 'Label2(2)': 29, 'Label3(1)': 101, 'Label3(2)': 3, 'Line4(0)': 52,
+      'Label4': 3, 'Label8(0)': 256, 'Label8(1)': 318, 'Label8(2)': 98, 'Label8(3)': 37,
+      'Label8(4)': 253, 'Label8(5)': 238, 'Line7(4)': 12, 'Line7(8)': 28, 'Line7(10)': 38 },
+    'copy-moved': { 'Line1(0)': 39, 'Line1(2)': 17, 'Label2(0)': 17, 'Label2(1)': 17,
+      'Label2(2)': 29, 'Label3(1)': 3, 'Line4(0)': 3, 'Line6(0)': 19, 'Label5(0)': 19,
+      'Label5(1)': 11, 'Label5(2)': 54, 'Label8(0)': 49, 'Label8(1)': 69, 'Label8(2)': 98,
+      'Label8(3)': 37, 'Line7(0)': 19, 'Line7(4)': 12 },
+    'memo': { 'Line1(0)': 22, 'Label2(0)': 17, 'Label2(1)': 17, 'Label2(2)': 29, 'Label3(1)': 5,
+      'Label8(0)': 49, 'Label8(1)': 58, 'Label8(2)': 98, 'Label8(3)': 37, 'Line7(4)': 12,
+      '(rest)': 24 },
   },
   '2': {
     'start': { 'Line1(1)': 3, 'Line1(2)': 3, 'Label2(0)': 70, 'Label2(1)': 103, 'Label2(2)': 31 },
