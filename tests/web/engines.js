@@ -18,7 +18,8 @@ import { createServer, connect } from 'node:net';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import webdriver from 'selenium-webdriver';
-import { findOnPath, launchChromium } from './harness.js';
+import { after, before } from 'node:test';
+import { findOnPath, launchChromium, serve } from './harness.js';
 
 const { Builder, Origin, Button, Key } = webdriver;
 
@@ -514,4 +515,25 @@ class WebKitTouchscreen {
     const finger = await this.touchStart(x, y);
     await finger.end();
   }
+}
+
+// One file of tests' page and browsers: the lesson served before its tests, a browser of an engine
+// (with its options, under `key`) launched when a test first asks for it, and all of them ended
+// after the file's tests.
+export function servedLesson() {
+  const browsers = new Map();
+  const site = {
+    server: null,
+    get url() { return site.server.url; },
+    async browser(engine, options = {}, key = engine) {
+      if (!browsers.has(key)) browsers.set(key, await launch(engine, options));
+      return browsers.get(key);
+    },
+  };
+  before(async () => { site.server = await serve(); });
+  after(async () => {
+    for (const browser of browsers.values()) await browser.close();
+    await site.server?.close();
+  });
+  return site;
 }

@@ -1,21 +1,12 @@
 // The engine layer itself, in each engine: what the web tests send reaches the page as the
 // browser's own input would, at the size and ratio asked for. WebKitGTK's driver, for one, releases
 // every mouse button as the left one; the layer has to make up for it, and this says whether it does.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { decodePng } from './shot.js';
 
-let server;
-const browsers = {};
-before(async () => {
-  server = await serve();
-});
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 // Every pointer and mouse event from now on, as the page sees it.
 const record = (page) => page.evaluate(() => {
@@ -30,21 +21,21 @@ const pick = (events, ...keys) => events.map((e) => Object.fromEntries(keys.map(
 
 for (const engine of enginesToRun()) {
   test(`${engine}: the page at the size asked for, and the mouse, the finger and the page's errors as a user's`, { timeout: 60000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
+    const browser = await site.browser(engine);
     const page = await browser.newPage();
     try {
       const errors = [];
       page.on('pageerror', (error) => errors.push(String(error.message ?? error)));
       for (const [width, height, dpr] of [[1014, 700, 1], [900, 640, 2]]) {
         await page.setViewport({ width, height, deviceScaleFactor: dpr });
-        await page.goto(server.url);
+        await page.goto(site.url);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         assert.deepEqual(await page.evaluate(() => [window.innerWidth, window.innerHeight, window.devicePixelRatio]), [width, height, dpr]);
         const shot = decodePng(await page.screenshot({ type: 'png' }));
         assert.deepEqual([shot.width, shot.height], [width * dpr, height * dpr], 'a screenshot is the viewport in device pixels');
       }
       await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
-      await page.goto(server.url);
+      await page.goto(site.url);
       await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
       await record(page);
 

@@ -3,10 +3,9 @@
 // same drag by mouse shows; the copy of triangle DBF made and laid onto A by keys; the focus ring
 // seen in the screenshots, around the stop. In Chromium, the accessibility tree after the move
 // holds the lengths drawn and the figure's description.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { colourAt } from './shot.js';
@@ -19,15 +18,7 @@ const RING_AT = [0.25, 0.75];  // along the stop, where the ring crosses no line
 const VALUE_IDS = { AD: 'Label8(0)', AE: 'Label8(1)' };
 const MOST_TABS = 30;
 
-let server;
-const browsers = {};
-before(async () => {
-  server = await serve();
-});
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 // What has the focus: a control by its name, a stop by its accessible name.
 const focused = (page) => page.evaluate(() => {
@@ -86,7 +77,7 @@ async function values(lesson) {
 
 // The same move by mouse, in a lesson of its own: the lengths that it shows.
 async function byMouse(browser, engine) {
-  const lesson = await Lesson.open(browser, server.url, { folder: `keyboard/${engine}-mouse` });
+  const lesson = await Lesson.open(browser, site.url, { folder: `keyboard/${engine}-mouse` });
   try {
     await lesson.clickControl('ＤＥ');
     await lesson.clickControl('長さ１');
@@ -115,9 +106,9 @@ async function axTree(page) {
 
 for (const engine of enginesToRun()) {
   test(`${engine}: the lesson by keyboard alone`, { timeout: 90000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
+    const browser = await site.browser(engine);
     const mouse = await byMouse(browser, engine);
-    const lesson = await Lesson.open(browser, server.url, { folder: `keyboard/${engine}` });
+    const lesson = await Lesson.open(browser, site.url, { folder: `keyboard/${engine}` });
     const { page } = lesson;
     try {
       // The design's focus order, skipping what is disabled; the figure has no stop yet.

@@ -3,12 +3,12 @@
 // with the browser's least font size at 24 (Chromium and Firefox) or the text alone zoomed to
 // 200 % (WebKit) the controls grow into the panel rather than clip. In each: every control inside the viewport, every target large enough, no
 // caption beyond its control and nothing over anything else. Screenshots are kept to look at.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { artifacts, serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { artifacts } from './harness.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { settle } from './session.js';
 
 const SIZES = { portrait: [820, 1180], laptop: [1366, 768] };
@@ -24,15 +24,7 @@ const TEXT_ZOOM = 2;       // WebKit's text alone zoomed, to its nearest step (2
 const RUNS = [['chromium', null], ['firefox', null], ['webkit', null], ['chromium', { minimumFontSize: MINIMUM_FONT }],
   ['firefox', { minimumFontSize: MINIMUM_FONT }], ['webkit', { textZoom: TEXT_ZOOM }]];
 
-let server;
-const browsers = {};
-before(async () => {
-  server = await serve();
-});
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 // Every control's boxes as the page lays them out: the element, its target (a check box's or a
 // pen's input lies over its label, reaching further), and the ink of its caption.
@@ -99,7 +91,7 @@ for (const [engine, enlarged] of RUNS) {
   const how = !enlarged ? '' : enlarged.textZoom ? `text zoomed ${enlarged.textZoom * 100} %` : `least font size ${enlarged.minimumFontSize}`;
   const key = enlarged ? `${engine}-${how.replace(/\W+/g, '-')}` : engine;
   test(`${engine}${how ? `, ${how}` : ''}: every control in the viewport, large enough, clear of the others`, { timeout: 60000 }, async () => {
-    const browser = browsers[key] ??= await launch(engine, enlarged ?? {});
+    const browser = await site.browser(engine, enlarged ?? {}, key);
     const folder = path.join(artifacts, 'layout');
     mkdirSync(folder, { recursive: true });
     for (const [name, [width, height]] of Object.entries(SIZES)) {
@@ -107,7 +99,7 @@ for (const [engine, enlarged] of RUNS) {
       const page = await browser.newPage();
       try {
         await page.setViewport({ width, height, hasTouch: touch });
-        await page.goto(server.url);
+        await page.goto(site.url);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         // With DE shown and the pens on, every control is enabled but Hint2 and コピーを消去.
         await page.evaluate(() => {

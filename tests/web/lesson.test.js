@@ -7,8 +7,8 @@ import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { dist, serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { dist } from './harness.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { colourAt, colourNotAt, near, noPixelsIn, pixelsIn, probe, same } from './shot.js';
@@ -32,16 +32,13 @@ const OPTIONS = [...Array(8).keys()].map((i) => `Option1(${i})`);
 const RUNS = [['chromium', 1, 'served'], ['chromium', 2, 'served'], ['firefox', 1, 'served'], ['webkit', 1, 'served'],
   ...['chromium', 'firefox', 'webkit'].flatMap((engine) => [[engine, 1, 'single file'], [engine, 2, 'single file']])];
 
-let server, alone;
-const browsers = {};
-before(async () => {
-  server = await serve();
+const site = servedLesson();
+let alone;
+before(() => {
   alone = mkdtempSync(path.join(tmpdir(), 'velmora-single-'));
   copyFileSync(path.join(dist, 'soujitohi.html'), path.join(alone, 'soujitohi.html'));
 });
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
+after(() => {
   if (alone) rmSync(alone, { recursive: true, force: true });
 });
 
@@ -323,9 +320,9 @@ async function end(lesson) {
 for (const [engine, dpr, edition] of RUNS.filter(([e]) => enginesToRun().includes(e))) {
   const single = edition === 'single file';
   test(`the whole lesson through real input in ${engine} at device pixel ratio ${dpr}${single ? ', the single file from a folder' : ''}`, { timeout: 90000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
+    const browser = await site.browser(engine);
     const folder = `lesson-${engine === 'chromium' ? '' : `${engine}-`}${single ? 'single-' : ''}dpr${dpr}`;
-    const url = single ? pathToFileURL(path.join(alone, 'soujitohi.html')).href : server.url;
+    const url = single ? pathToFileURL(path.join(alone, 'soujitohi.html')).href : site.url;
     const lesson = await Lesson.open(browser, url, { dpr, folder });
     try {
       if (single) {

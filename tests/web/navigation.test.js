@@ -5,22 +5,21 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import path from 'node:path';
-import { artifacts, serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { artifacts } from './harness.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 
-let server, other;
-const browsers = {};
+const site = servedLesson();
+let other;
 before(async () => {
-  server = await serve();
   // A page of another site to leave the lesson for, and to frame it: localhost is another site
   // than 127.0.0.1. `?allow` frames it with allow="fullscreen".
   other = createServer((request, response) => {
     const allow = request.url.includes('allow') ? ' allow="fullscreen"' : '';
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
     response.end(request.url.startsWith('/frame')
-      ? `<!doctype html><body style="margin:0"><iframe src="${server.url.replace('127.0.0.1', 'localhost')}"${allow}
+      ? `<!doctype html><body style="margin:0"><iframe src="${site.url.replace('127.0.0.1', 'localhost')}"${allow}
          style="position:absolute;left:150px;top:100px;width:1014px;height:700px;border:0"></iframe></body>`
       : '<!doctype html><title>another page</title><p>another page</p>');
   });
@@ -28,8 +27,6 @@ before(async () => {
   other.url = `http://127.0.0.1:${other.address().port}/`;
 });
 after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
   await new Promise((resolve) => other?.close(resolve));
 });
 
@@ -51,11 +48,11 @@ const holds = (page) => page.evaluate(() => [window.velmora.model.holdsPointer, 
 
 // The lesson, opened from another page so that there is somewhere to go back to.
 async function lessonAfterAnother(engine, folder) {
-  const browser = browsers[engine] ??= await launch(engine);
+  const browser = await site.browser(engine);
   const page = await browser.newPage();
   await page.setViewport({ width: 1014, height: 700 });
   await page.goto(other.url);
-  await page.goto(server.url);
+  await page.goto(site.url);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   const lesson = new Lesson(page, 1, path.join(artifacts, 'navigation', folder));
   await lesson.init();
@@ -138,7 +135,7 @@ for (const engine of enginesToRun()) {
 // In a frame of another site: a DE drag released outside the frame ends at the next move inside,
 // and where the frame may not go full screen, F11 is the browser's.
 test('chromium: in a frame of another site, a release outside ends the drag; F11 is the browser\'s without allow="fullscreen"', { timeout: 60000, ...chromiumOnly }, async () => {
-  const browser = browsers.chromium ??= await launch('chromium');
+  const browser = await site.browser('chromium');
   for (const allow of [false, true]) {
     const page = await browser.newPage();
     try {

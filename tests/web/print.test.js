@@ -1,28 +1,22 @@
 // A print of the lesson, to PDF as a teacher prints a worksheet: the figure and the ink as on the
 // screen, on one landscape page.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { artifacts, serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { artifacts } from './harness.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { Lesson } from './session.js';
 import { Shot, decodePng, near } from './shot.js';
 import * as F from './figure.js';
 
-let server;
-const browsers = {};
-before(async () => { server = await serve(); });
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 for (const engine of enginesToRun(['chromium', 'firefox'])) {
   test(`${engine}: a print shows the surface, the figure and the ink on one landscape page`, { timeout: 60000 }, async () => {
-    const browser = browsers[engine] ??= await launch(engine);
-    const lesson = await Lesson.open(browser, server.url, { folder: `print-${engine}` });
+    const browser = await site.browser(engine);
+    const lesson = await Lesson.open(browser, site.url, { folder: `print-${engine}` });
     try {
       await lesson.clickControl('ＤＥ');
       await lesson.clickControl('メモ');

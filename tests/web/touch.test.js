@@ -2,10 +2,9 @@
 // press or a double tap selects no caption; a double tap does not zoom the page; a pen's pressure
 // leaves the pen's width as it is. Chromium and Firefox are given real touches; WebKit is sent a
 // finger's Pointer Events from within the page (see engines.js).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './harness.js';
-import { enginesToRun, launch } from './engines.js';
+import { enginesToRun, servedLesson } from './engines.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 import { probe } from './shot.js';
@@ -17,19 +16,10 @@ const CAPTIONS = { heading: [60, 24], 'bold row': [500, 16], 'a pen': [545, 16],
 const MARGIN = [40, 350];  // page pixels, left of the window
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let server;
-const browsers = {};
-before(async () => {
-  server = await serve();
-});
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
-const browserFor = async (engine) => (browsers[engine] ??= await launch(engine));
+const site = servedLesson();
 
 async function open(engine, folder, options = {}) {
-  const lesson = await Lesson.open(await browserFor(engine), server.url, { folder: `touch/${engine}-${folder}`, ...options });
+  const lesson = await Lesson.open(await site.browser(engine), site.url, { folder: `touch/${engine}-${folder}`, ...options });
   await lesson.page.evaluate(() => {
     window.selectStarts = 0;
     document.addEventListener('selectstart', () => { ++window.selectStarts; });
@@ -154,12 +144,12 @@ async function touchStyle(page) {
 
 for (const engine of enginesToRun()) {
   test(`${engine}: the page asks for no zoom on a double tap, no selection and no callout`, { timeout: 30000 }, async () => {
-    const browser = await browserFor(engine);
+    const browser = await site.browser(engine);
     const page = await browser.newPage();
     try {
       const mobile = engine === 'chromium';  // only Chromium emulates a phone's viewport
       await page.setViewport({ width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: engine !== 'webkit', isMobile: mobile });
-      await page.goto(server.url);
+      await page.goto(site.url);
       await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
       const style = await touchStyle(page);
       assert.deepEqual(Object.fromEntries(style.meta.split(',').map((kv) => kv.trim().split('='))),

@@ -2,11 +2,11 @@
 // the whole window scaled alike in both directions to the largest size that fits, centred, with
 // margins in the window's colour; gamen's canvases drawn one to one onto device pixels; the pointer
 // landing where the figure shows; and a tablet turned with ink on it keeps figure and ink in place.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { artifacts, openLesson, serve } from './harness.js';
-import { enginesToRun, launch, resize } from './engines.js';
+import { artifacts, openLesson } from './harness.js';
+import { enginesToRun, resize, servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { Shot, decodePng, near, noPixelsIn, pixelsIn, probe } from './shot.js';
@@ -307,23 +307,14 @@ async function dragAndWrite(lesson) {
   return [d, e];
 }
 
-const browsers = {};
-let server;
-before(async () => {
-  server = await serve();
-});
-after(async () => {
-  for (const browser of Object.values(browsers)) await browser.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 for (const engine of enginesToRun()) {
   for (const run of RUNS) {
     const [name, dpr] = run;
     test(`${engine}, ${SIZES[name].join('×')} at ratio ${dpr}: the lesson fits, sharp, and the pointer lands on the figure`,
       { timeout: 60000 }, async () => {
-        browsers[engine] ??= await launch(engine);
-        const lesson = await openFitted(browsers[engine], server.url, run);
+        const lesson = await openFitted(await site.browser(engine), site.url, run);
         try {
           // Upright, the panel fills what gamen leaves of the viewport: no margin to look at.
           const margins = () => (lesson.want.panel ? [] : [marginProbe(lesson)]);
