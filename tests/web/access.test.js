@@ -2,11 +2,12 @@
 // rules and its best practices find nothing, on a laptop's screen and on an upright tablet with
 // touch, at the start, with the figure shown and with the pens on; and a drag's lengths are
 // announced at most once a second while it goes on, and as it ends.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launchChromium, openLesson, serve } from './harness.js';
+import { openLesson } from './harness.js';
+import { servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 
@@ -19,16 +20,7 @@ const DRAG_MS = 2600;  // a slow drag of DE, a move every MOVE_MS
 const MOVE_MS = 20;
 const SPEAK_EVERY_MS = 1000;
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 // axe's violations on the page as it stands, one line each with the elements concerned.
 async function violations(page) {
@@ -46,7 +38,7 @@ async function violations(page) {
 
 for (const view of VIEWS) {
   test(`axe finds nothing at ${view.width}×${view.height}${view.touch ? ' with touch' : ''}`, { timeout: 60000 }, async () => {
-    const page = await openLesson(browser, server.url, view);
+    const page = await openLesson(await site.browser('chromium'), site.url, view);
     try {
       for (const [stage, clicks] of STAGES) {
         for (const name of clicks) await page.click(`[data-control="${name}"]`);
@@ -60,7 +52,7 @@ for (const view of VIEWS) {
 }
 
 test('a drag\'s lengths are announced at most once a second while it goes on, and as it ends', { timeout: 60000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { folder: 'access-live' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'access-live' });
   const { page } = lesson;
   try {
     await lesson.clickControl('ＤＥ');

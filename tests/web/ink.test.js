@@ -1,18 +1,11 @@
 // A long lesson's ink at a new scale: drawn again a slice a frame, with the old picture standing in
 // meanwhile and new strokes over it, and in the end the very pixels of the whole log drawn at once.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openLesson, serve } from './harness.js';
+import { openLesson } from './harness.js';
+import { servedLesson } from './engines.js';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 // Pens and erasers across the surface: `segments` of them in the model's log, drawn.
 const write = (page, segments) => page.evaluate((n) => new Promise((resolve) => {
@@ -47,7 +40,7 @@ const pixels = (page) => page.evaluate(() => {
 });
 
 test('after a rotation with 60 000 segments the ink is drawn again across frames, and exactly', { timeout: 120000 }, async () => {
-  const page = await openLesson(browser, server.url, { width: 1014, height: 700 });
+  const page = await openLesson(await site.browser('chromium'), site.url, { width: 1014, height: 700 });
   try {
     assert.ok(await write(page, 60000) >= 60000);
     assert.equal((await pixels(page)).differ, 0, 'the first drawing is the log drawn at once');
@@ -87,7 +80,7 @@ test('after a rotation with 60 000 segments the ink is drawn again across frames
 // leaves red or the surface's green and nothing between, where an ink of that very green blends
 // at its edges as any ink does.
 test('the eraser is the stroke that says it erases, whatever its colour', { timeout: 30000 }, async () => {
-  const page = await openLesson(browser, server.url, { width: 1014, height: 700 });
+  const page = await openLesson(await site.browser('chromium'), site.url, { width: 1014, height: 700 });
   try {
     const between = await page.evaluate(() => {
       const { model, page: p } = window.velmora;

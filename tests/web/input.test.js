@@ -1,9 +1,9 @@
 // Touch and pen on gamen, as a tablet or an interactive whiteboard gives them: a DE drag by a
 // finger, a memo stroke by a pen, a second finger ignored, no text selected by a long press, no
 // context menu on the figure.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, serve } from './harness.js';
+import { servedLesson } from './engines.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 import { colourAt } from './shot.js';
@@ -12,18 +12,10 @@ const GRAB = [400, 420];  // in DE's band, 8 pixels below it
 const PEN_STROKE = [[100, 100], [150, 100], [200, 104], [250, 108], [300, 108]];
 const LONG_PRESS_MS = 800;
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedLesson();
 
 async function openTouch(folder) {
-  const lesson = await Lesson.open(browser, server.url, { touch: true, folder });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { touch: true, folder });
   // Every pointer event that reaches the page, with its kind, for the checks below.
   await lesson.page.evaluate(() => {
     window.seen = [];
@@ -189,7 +181,7 @@ test('a right press on gamen resets the screen and opens no context menu', { tim
 });
 
 test('on a larger screen the window is scaled to fit, and the pointer lands where the figure is', { timeout: 30000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { width: 1280, height: 800, folder: 'scaled' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { width: 1280, height: 800, folder: 'scaled' });
   try {
     assert.ok(Math.abs(lesson.scale - 800 / 700) < 1e-5, `scale ${lesson.scale}`);
     // Centred to the half device pixel that puts gamen's canvases on whole ones.
@@ -215,7 +207,7 @@ test('on a larger screen the window is scaled to fit, and the pointer lands wher
 });
 
 test('resizing the browser window keeps the figure and the memo ink', { timeout: 30000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { folder: 'resized' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'resized' });
   try {
     const stroke = [[40, 40], [170, 40], [300, 40]];
     const shown = () => [...F.deProbes(...F.deAfter(0)), ...F.line('ink', stroke[0], stroke[2], F.RED),
@@ -236,7 +228,7 @@ test('resizing the browser window keeps the figure and the memo ink', { timeout:
 });
 
 test('the keyboard walks the controls in the window\'s order, skipping the disabled ones', { timeout: 30000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { folder: 'tab-order' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'tab-order' });
   try {
     const { page } = lesson;
     // A stop of the figure by its name, a control by its own.
@@ -267,7 +259,7 @@ test('the keyboard walks the controls in the window\'s order, skipping the disab
 // Windows' high-contrast themes paint every caption in the theme's text colour: a disabled check
 // box's or pen's caption must still look disabled, as a disabled button's does.
 test('in a high-contrast theme, disabled captions take the colour of disabled text', { timeout: 30000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { folder: 'forced-colours' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'forced-colours' });
   try {
     const cdp = await lesson.page.createCDPSession();
     await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
@@ -291,7 +283,7 @@ test('in a high-contrast theme, disabled captions take the colour of disabled te
 // The screen's pixel ratio can change before the page hears of it, as when the window moves to a
 // projector: until it is laid out again, the pointer still lands where the figure is shown.
 test('a pixel ratio that changes unheard of does not move where the pointer lands', { timeout: 30000 }, async () => {
-  const lesson = await Lesson.open(browser, server.url, { folder: 'ratio-unheard' });
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'ratio-unheard' });
   try {
     await lesson.clickControl('ＤＥ');
     // The emulated ratio changes with no resize and no media query's change.
