@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { dist, launchChromium, openLesson } from '../../tests/web/harness.js';
+import { coldLoad, dist, launchChromium, openLesson } from '../../tests/web/harness.js';
 import { Site } from '../../tests/web/site.js';
 
 const runs = Number(process.env.VELMORA_BENCH_RUNS ?? 10);
@@ -68,18 +68,9 @@ async function firstFigure(browser) {
   try {
     for (let i = 0; i <= runs; ++i) {
       for (const [kind, url] of [['served', site.url], ['file', file]]) {
-        const context = await browser.createBrowserContext();
-        try {
-          const page = await context.newPage();
-          await page.setCacheEnabled(false);
-          await page.setViewport({ width: 1014, height: 700 });
-          await page.goto(url);
-          await page.waitForFunction(() => performance.getEntriesByName('velmora-figure-shown').length > 0);
-          const shown = await page.evaluate(() => performance.getEntriesByName('velmora-figure-shown')[0].startTime);
-          if (i > 0) times[kind].push(shown);  // the first round warms the browser's own start
-        } finally {
-          await context.close();
-        }
+        const shown = await coldLoad(browser, url,
+          () => performance.getEntriesByName('velmora-figure-shown')[0]?.startTime);
+        if (i > 0) times[kind].push(shown);  // the first round warms the browser's own start
       }
     }
   } finally {

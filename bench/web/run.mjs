@@ -10,7 +10,7 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { dist, published, serve, launchChromium, openLesson } from '../../tests/web/harness.js';
+import { coldLoad, dist, published, serve, launchChromium, openLesson } from '../../tests/web/harness.js';
 
 const runs = Number(process.env.VELMORA_BENCH_RUNS ?? 10);
 const moves = Number(process.env.VELMORA_BENCH_WEB_MOVES ?? 1000);
@@ -67,29 +67,18 @@ async function firstLoadSize(browser, url) {
 async function firstFigure(browser, url) {
   const shown = [], painted = [], contentful = [];
   for (let i = 0; i <= runs; ++i) {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setCacheEnabled(false);
-      await page.setViewport({ width: 1014, height: 700 });
-      await page.goto(url);
-      await page.waitForFunction(() => performance.getEntriesByName('velmora-figure-shown').length > 0 &&
-        performance.getEntriesByName('first-contentful-paint').length > 0);
-      const t = await page.evaluate(() => ({
-        shown: performance.getEntriesByName('velmora-figure-shown')[0].startTime,
-        painted: performance.getEntriesByName('velmora-figure-painted')[0].startTime,
-        contentful: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-      }));
-      // Nothing shows before the figure (the window's controls appear with it), so the browser's
-      // first contentful paint, timed when its frame is presented on the screen, is the figure's.
-      if (!(t.contentful >= t.painted)) throw new Error(`something was painted before the figure: ${JSON.stringify(t)}`);
-      if (i === 0) continue;  // the first load warms the browser's own start: not counted
-      shown.push(t.shown);
-      painted.push(t.painted);
-      contentful.push(t.contentful);
-    } finally {
-      await context.close();
-    }
+    const t = await coldLoad(browser, url, () => {
+      const entry = (name) => performance.getEntriesByName(name)[0]?.startTime;
+      return entry('velmora-figure-shown') !== undefined && entry('first-contentful-paint') !== undefined &&
+        { shown: entry('velmora-figure-shown'), painted: entry('velmora-figure-painted'), contentful: entry('first-contentful-paint') };
+    });
+    // Nothing shows before the figure (the window's controls appear with it), so the browser's
+    // first contentful paint, timed when its frame is presented on the screen, is the figure's.
+    if (!(t.contentful >= t.painted)) throw new Error(`something was painted before the figure: ${JSON.stringify(t)}`);
+    if (i === 0) continue;  // the first load warms the browser's own start: not counted
+    shown.push(t.shown);
+    painted.push(t.painted);
+    contentful.push(t.contentful);
   }
   figure('web_first_figure_ms', ms(median(shown)), 100);
   info('web_first_figure_painted_ms', ms(median(painted)), 'navigation to the figure drawn into its canvas');

@@ -91,6 +91,21 @@ export async function launchChromium({ minimumFontSize } = {}) {
   return browser;
 }
 
+// A cold load of `url`: a fresh context of `browser` with its cache off, at the lesson's own size.
+// `probe`, run in the page, is waited for until it gives something, which is the load's result.
+export async function coldLoad(browser, url, probe) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setCacheEnabled(false);
+    await page.setViewport({ width: 1014, height: 700 });
+    await page.goto(url);
+    return await (await page.waitForFunction(probe)).jsonValue();
+  } finally {
+    await context.close();
+  }
+}
+
 // A page at `url` in a viewport of the given CSS size and device pixel ratio, once the lesson has
 // started (or failed to start).
 export async function openLesson(browser, url, { width = 1014, height = 700, dpr = 1, touch = false } = {}) {
