@@ -104,17 +104,17 @@ function drawText(ctx, l, box) {
 }
 
 // Every caption's text is drawn once, for each quarter of a device pixel that its origin falls on,
-// into a picture of its own on a page of pictures, and copied from there at every paint: text is
-// by far the dearest thing to draw. A page is one canvas of its own, its context taken once, and
+// into a picture of its own on a sheet of pictures, and copied from there at every paint: text is
+// by far the dearest thing to draw. A sheet is one canvas of its own, its context taken once, and
 // the pictures lie on it in shelves of about their height, so that the pictures of one look fill
-// their shelves. A new page is made only when the others are full. A tablet gives a page little
-// room for canvases: the pages are kept within 2 million pixels, and when they are all full the
+// their shelves. A new sheet is made only when the others are full. A tablet gives a sheet little
+// room for canvases: the sheets are kept within 2 million pixels, and when they are all full the
 // oldest is cleared and filled again, so a drag that goes back and forth draws each value once
 // for as long as its values fit. A new scale starts them all afresh.
 const SUBPIXELS = 4;
 const PHASES = SUBPIXELS + 1;  // a quarter rounds up to the next whole pixel too
-const PAGE_WIDTH = 1024, PAGE_HEIGHT = 512;
-const PAGES = 4;               // 2 million pixels in all
+const SHEET_WIDTH = 1024, SHEET_HEIGHT = 512;
+const SHEETS = 4;              // 2 million pixels in all
 const GAP = 1;                 // a clear pixel between two pictures, whatever a copy samples
 const MAX_TEXTS = 65536;       // captions known by number before they all start afresh
 
@@ -126,7 +126,7 @@ const newCanvas = (width, height) => {
   return canvas;
 };
 
-class Page {
+class Sheet {
   constructor(width, height) {
     this.canvas = newCanvas(width, height);
     this.ctx = this.canvas.getContext('2d');
@@ -138,7 +138,7 @@ class Page {
     this.frame = -1;    // the last frame that took a picture from it
   }
 
-  // Puts a picture of `width` × `height` on this page, its place in `at`; false when it is full.
+  // Puts a picture of `width` × `height` on this sheet, its place in `at`; false when it is full.
   place(width, height, at) {
     for (const shelf of this.shelves) {
       // A shelf takes a picture up to an eighth lower than itself.
@@ -169,12 +169,12 @@ class Page {
 class Pictures {
   constructor() {
     this.k = 0;
-    this.pages = [];          // in the order they were filled, the newest last
+    this.sheets = [];         // in the order they were filled, the newest last
     this.kept = new Map();    // by key(), see there
     this.styles = new Map();  // a label's colours and font, by one number, to a small integer
     this.texts = new Map();   // a caption to a small integer
     this.frame = 0;
-    this.retake = false;      // whether a page that this frame took pictures from was cleared
+    this.retake = false;      // whether a sheet that this frame took pictures from was cleared
     this.passes = 0;          // how often this frame has begun to take its pictures
     this.at = { x: 0, y: 0 };
     this.scratch = null;      // a context to measure with
@@ -183,17 +183,17 @@ class Pictures {
 
   get pixels() {
     let pixels = 0;
-    for (const page of this.pages) pixels += page.width * page.height;
+    for (const sheet of this.sheets) pixels += sheet.width * sheet.height;
     return pixels;
   }
 
   forget() {
-    for (const page of this.pages) page.clear();
+    for (const sheet of this.sheets) sheet.clear();
     this.kept.clear();
     this.texts.clear();
   }
 
-  // A frame takes its pictures first and copies them after: a page drawn on after the frame has
+  // A frame takes its pictures first and copies them after: a sheet drawn on after the frame has
   // copied from it would be copied whole.
   startFrame(k) {
     if (k !== this.k || this.texts.size > MAX_TEXTS) {
@@ -220,9 +220,9 @@ class Pictures {
       const ox = reach(ink.actualBoundingBoxLeft), oy = reach(ink.actualBoundingBoxAscent);
       const width = ox + reach(ink.actualBoundingBoxRight) + 1;
       const height = oy + reach(ink.actualBoundingBoxDescent) + 1;
-      const page = this.room(width, height);
+      const sheet = this.room(width, height);
       const { x, y } = this.at;
-      const c = page.ctx;
+      const c = sheet.ctx;
       // Nothing of the text reaches a neighbour.
       c.save();
       c.setTransform(1, 0, 0, 1, 0, 0);
@@ -233,13 +233,13 @@ class Pictures {
       c.textBaseline = 'alphabetic';
       drawText(c, l, box);
       c.restore();
-      picture = { page, x, y, width, height, ox, oy };
+      picture = { sheet, x, y, width, height, ox, oy };
       this.kept.set(key, picture);
-      page.keys.push(key);
+      sheet.keys.push(key);
       const name = `${k} ${l.fore} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
       this.draws.set(name, (this.draws.get(name) ?? 0) + 1);
     }
-    picture.page.frame = this.frame;
+    picture.sheet.frame = this.frame;
     return picture;
   }
 
@@ -250,34 +250,34 @@ class Pictures {
     return this.scratch;
   }
 
-  // The page with room for a picture of `width` × `height`, its place in this.at: one with room
-  // left, or a new one, or once there are PAGES of them the oldest that this frame has not taken a
+  // The sheet with room for a picture of `width` × `height`, its place in this.at: one with room
+  // left, or a new one, or once there are SHEETS of them the oldest that this frame has not taken a
   // picture from, cleared. When the frame has taken pictures from all of them, the oldest is
   // cleared all the same and the frame has to take its pictures again (`retake`).
   room(width, height) {
-    for (const page of this.pages) {
-      if (page.place(width, height, this.at)) return page;
+    for (const sheet of this.sheets) {
+      if (sheet.place(width, height, this.at)) return sheet;
     }
-    let page = null;
+    let sheet = null;
     let oldest = -1;
-    // A frame whose own pictures fill every page (at a scale far beyond a screen's) gets more.
-    if (this.pages.length >= PAGES && this.passes < PAGES) {
-      oldest = this.pages.findIndex((p) => p.frame !== this.frame);
+    // A frame whose own pictures fill every sheet (at a scale far beyond a screen's) gets more.
+    if (this.sheets.length >= SHEETS && this.passes < SHEETS) {
+      oldest = this.sheets.findIndex((p) => p.frame !== this.frame);
       if (oldest < 0) {
         oldest = 0;
         this.retake = true;
       }
     }
     if (oldest >= 0) {
-      [page] = this.pages.splice(oldest, 1);
-      for (const key of page.keys) this.kept.delete(key);
-      if (width <= page.width && height <= page.height) page.clear();
-      else page = null;
+      [sheet] = this.sheets.splice(oldest, 1);
+      for (const key of sheet.keys) this.kept.delete(key);
+      if (width <= sheet.width && height <= sheet.height) sheet.clear();
+      else sheet = null;
     }
-    page ??= new Page(Math.max(width, PAGE_WIDTH), Math.max(height, PAGE_HEIGHT));
-    this.pages.push(page);
-    page.place(width, height, this.at);
-    return page;
+    sheet ??= new Sheet(Math.max(width, SHEET_WIDTH), Math.max(height, SHEET_HEIGHT));
+    this.sheets.push(sheet);
+    sheet.place(width, height, this.at);
+    return sheet;
   }
 
   // One small integer for the label's look, its caption and the phase: a number key that the map
@@ -348,7 +348,7 @@ function drawLabel(ctx, l, k, e) {
   // The copy lands on whole device pixels, pixel for pixel: the frame's transform is undone in the
   // destination's numbers. (Asking for the nearest pixel's sampling would not help: Firefox then
   // copies the picture's clear pixels over the box's soft edge.)
-  ctx.drawImage(p.page.canvas, p.x, p.y, p.width, p.height,
+  ctx.drawImage(p.sheet.canvas, p.x, p.y, p.width, p.height,
                 (l.pictureX - p.ox - e) / k, (l.pictureY - p.oy - e) / k, p.width / k, p.height / k);
 }
 
