@@ -45,7 +45,8 @@ FIXED_NAMES = {'index.html', 'sw.js', 'manifest.webmanifest'}
 # Documents beside the page that it never loads: kept by their own names, and not in the copy.
 DOCUMENTS = 'fonts/'
 # The lesson's files, as the page loads them: what the service worker keeps.
-LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'model.js', 'ink.js', 'painter.js',
+LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'page.js', 'controls.js', 'layout.js',
+          'stops.js', 'speech.js', 'surface.js', 'ended.js', 'model.js', 'ink.js', 'painter.js',
           'placement.js', 'pointer.js', 'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2',
           'manifest.webmanifest', 'icons/icon-192.png']
 TEXT = ('.html', '.js', '.css', '.webmanifest')
@@ -59,10 +60,11 @@ REGEX_AFTER = set('(,=:[!&|?{};+-*%<>~^') | {''}
 
 
 def without_comment_lines(text: str) -> str:
-    """A script with every line that holds only a // comment left empty: what the browser parses
-    first, and the bytes of a first visit, are the fewer, while every other line keeps its number.
-    Strings, templates, regular expressions and /* */ comments are read through, so that nothing in
-    them is taken for a comment."""
+    """A script with every line that holds only a // comment left empty, and every other line of
+    code without its indentation: what the browser parses first, and the bytes of a first visit,
+    are the fewer, while every line keeps its number. Strings, templates, regular expressions and
+    /* */ comments are read through, so that nothing in them is taken for a comment, and a
+    template's lines keep their spaces."""
     lines = text.split('\n')
     out = []
     state = 'code'  # or 'template', 'block'
@@ -71,6 +73,8 @@ def without_comment_lines(text: str) -> str:
         if state == 'code' and line.lstrip().startswith('//'):
             out.append('')
             continue
+        if state == 'code':
+            line = line.lstrip(' \t')
         out.append(line)
         i, previous = 0, ''
         while i < len(line):

@@ -105,9 +105,10 @@ async function rotation(browser) {
     await page.evaluate(() => {
       const { page: p } = window.velmora;
       window.timing = { fit: [], slices: [] };
-      const fit = p.fit.bind(p), paint = p.paint.bind(p);
+      const { surface } = p;
+      const fit = p.fit.bind(p), paint = surface.paint.bind(surface);
       p.fit = () => { const t = performance.now(); fit(); window.timing.fit.push(performance.now() - t); };
-      p.paint = () => { const t = performance.now(); paint(); window.timing.slices.push(performance.now() - t); };
+      surface.paint = () => { const t = performance.now(); paint(); window.timing.slices.push(performance.now() - t); };
       window.timing.start = performance.now();
     });
     await page.setViewport({ width: 700, height: 1014 });

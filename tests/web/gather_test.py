@@ -23,6 +23,9 @@ class WithoutCommentLines(unittest.TestCase):
         ('a backtick in a regular expression', 'r = /`/;\n// gone', 'r = /`/;\n'),
         ('a slash in a class', 'r = [/[/`]/g, 1];\n// gone', 'r = [/[/`]/g, 1];\n'),
         ('a division', 'x = a / b / c; // `\n// gone', 'x = a / b / c; // `\n'),
+        ('indentation of code', 'if (a) {\n  b();\n\tc();\n}', 'if (a) {\nb();\nc();\n}'),
+        ('a template keeps its spaces', 'q = `a\n  b ${\n  c}`;\n  d();', 'q = `a\n  b ${\nc}`;\nd();'),
+        ('a block comment keeps its spaces', '/* a\n   b */\n  c();', '/* a\n   b */\nc();'),
     ]
 
     def test_cases(self):

@@ -1,0 +1,97 @@
+// The window's controls, built from the design data: labels, buttons, the check box and the pens,
+// with the separator and the place that the figure takes in the panel. A click goes to the page;
+// sync() shows the model's states on them.
+import { cssTriple } from './model.js';
+
+export const HEADING = 'Label1';  // the window's heading: the page's h1
+
+export class Controls {
+  // Every control but gamen, appended to `stage` in the focus order, so that the keyboard walks
+  // them as the design says. `click(index)` hears of a click on control `index`.
+  constructor(design, stage, click) {
+    this.widgets = [];  // by control index: the element whose state shows the model's
+    this.shown = [];    // by control index: the state that its element shows, see sync
+    this.items = [];    // every element of the window with its design: the layouts place them
+    const order = design.controls.map((c, index) => ({ c, index }))
+      .sort((a, b) => (a.c.tab < 0) - (b.c.tab < 0) || a.c.tab - b.c.tab);
+    for (const { c, index } of order) {
+      if (c.kind === 'surface') continue;
+      const { el, input } = control(c);
+      el.dataset.control = c.name;
+      if (input) {
+        input.addEventListener('click', () => click(index));
+        this.widgets[index] = input;
+      }
+      stage.append(el);
+      this.items.push({ el, c });
+    }
+
+    const s = design.separator;
+    const line = document.createElement('div');
+    line.className = 'separator';
+    const colour = cssTriple(s.color);
+    // One dash and its gap as a tile, repeated: WebKit blurs a repeating gradient of such stops.
+    const [dash, gap] = s.dash;
+    line.style.background = `linear-gradient(to right, ${colour} ${dash}px, transparent ${dash}px) 0 0 / ${dash + gap}px 100% repeat-x`;
+    stage.append(line);
+    this.items.push({ el: line, c: { place: [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width] } });
+    // In the panel, the place that the figure takes.
+    this.slot = document.createElement('div');
+    this.slot.className = 'figure-slot';
+    stage.append(this.slot);
+  }
+
+  // A click may have changed its element itself: every state is looked at again after it.
+  forget() {
+    this.shown.fill(-1);
+  }
+
+  // Each control's state is compared with the one last shown, and its element touched only when
+  // the two differ.
+  sync(model) {
+    const { widgets, shown } = this;
+    for (let index = 0; index < widgets.length; ++index) {
+      const input = widgets[index];
+      if (!input) continue;
+      const enabled = model.enabled(index);
+      const checked = input.type === 'button' ? false : model.checked(index);
+      const state = (enabled ? 1 : 0) | (checked ? 2 : 0);
+      if (state === shown[index]) continue;
+      shown[index] = state;
+      if (input.disabled === enabled) input.disabled = !enabled;
+      if (input.type !== 'button' && input.checked !== checked) input.checked = checked;
+    }
+  }
+}
+
+// One control's element, and the input that takes its clicks, if it has one.
+function control(c) {
+  switch (c.kind) {
+    case 'label': {
+      const el = document.createElement(c.name === HEADING ? 'h1' : 'div');
+      el.className = 'text';
+      el.textContent = c.caption;
+      el.style.color = cssTriple(c.fore);
+      el.style.background = cssTriple(c.back);
+      return { el, input: null };
+    }
+    case 'button': {
+      const el = document.createElement('button');
+      el.type = 'button';
+      el.textContent = c.caption;
+      return { el, input: el };
+    }
+    case 'checkbox':
+    case 'option': {
+      // The input covers its label, and more where the label is small: the label draws it.
+      const el = document.createElement('label');
+      el.className = c.kind;
+      const input = document.createElement('input');
+      input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
+      if (c.kind === 'option') input.name = 'pen';
+      if (c.accessibleName !== c.caption) input.setAttribute('aria-label', c.accessibleName);
+      el.append(input, Object.assign(document.createElement('span'), { className: 'box' }), c.caption);
+      return { el, input };
+    }
+  }
+}

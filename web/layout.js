@@ -1,0 +1,209 @@
+// Where the window's controls and gamen stand: the design's layout, every control at its place and
+// the whole window scaled to the viewport, or the panel, the figure with the controls in rows or
+// columns beside it. fit() alone decides the scale, and gives gamen's place and placement.
+import { HEADING } from './controls.js';
+import { Placement } from './placement.js';
+
+const ROW_PITCH = 16;      // the rows of the bar above gamen stand this far apart in the design
+const PANEL_TEXT = 1.5;    // the panel's type against the design's
+const PANEL_PADDING = 12;  // CSS pixels around the panel, and between its columns, as its
+const PANEL_GAP = 12;      // stylesheet has them
+const TEXT_SLACK = 1.1;    // text drawn this much wider than its font says is enlarged
+
+export class Layout {
+  // The controls' `items` and the figure's `slot` in `stage`, ordered for the panel. `refit` is
+  // called when the browser's text size changes, now or later.
+  constructor(design, lesson, stage, { items, slot }, refit) {
+    Object.assign(this, { design, lesson, stage, items, slot });
+    this.mode = null;   // 'design' or 'panel', as last laid out
+    this.scale = 1;
+    this.ratio = window.devicePixelRatio || 1;  // the device pixel ratio that fit() laid out for
+    const gamen = design.controls.find((c) => c.kind === 'surface');
+    this.gamenPlace = [gamen.place[0], gamen.place[1]];
+    this.gamenSize = [gamen.place[2], gamen.place[3]];
+    this.orderPanel();
+    // A line of the design's smallest type, watched: larger text, now or later, fits anew.
+    this.textProbe = document.createElement('span');
+    this.textProbe.className = 'text-probe';
+    this.textProbe.setAttribute('aria-hidden', 'true');
+    const small = Math.min(...design.controls.filter((c) => c.font).map((c) => c.font[0]));
+    this.textProbe.style.font = `${small}px "${design.fontFamily}"`;
+    this.textProbe.textContent = design.controls.map((c) => c.caption).join('');
+    lesson.append(this.textProbe);
+    this.textWatch = new ResizeObserver(() => { if (this.mode) refit(); });
+    this.textWatch.observe(this.textProbe);
+  }
+
+  remove() {
+    this.textProbe.remove();
+    this.textWatch.disconnect();
+  }
+
+  // The window is gone: whatever fit comes next lays it out afresh.
+  forget() {
+    this.mode = null;
+  }
+
+  // The panel's order, from the design's places: the column beside gamen from the top, the
+  // separator where it stands in it and 終了 last; then the bar above gamen row by row, each row
+  // of pens on a line of its own behind its label. The heading and the figure come first.
+  orderPanel() {
+    const [gx, gy] = this.gamenPlace, [gw] = this.gamenSize;
+    const beside = [], above = [];
+    let heading = null;
+    for (const item of this.items) {
+      const [left, top] = item.c.place;
+      if (item.c.name === HEADING) heading = item;
+      else if (left >= gx + gw) beside.push(item);
+      else if (top < gy) above.push(item);
+    }
+    const rowOf = (item) => Math.round(item.c.place[1] / ROW_PITCH);
+    beside.sort((a, b) => a.c.place[1] - b.c.place[1]);
+    above.sort((a, b) => rowOf(a) - rowOf(b) || a.c.place[0] - b.c.place[0]);
+    const sequence = [heading, this.slot, ...beside, 'break'];
+    for (const item of above) {
+      if (item.c.kind === 'label') sequence.push('break');
+      sequence.push(item);
+    }
+    beside.at(-1).el.classList.add('last');
+    sequence.forEach((item, i) => {
+      let el = item?.el ?? item;
+      if (item === 'break') {
+        el = document.createElement('div');
+        el.className = 'break';
+        this.stage.append(el);
+      }
+      el.style.order = String(i);
+    });
+  }
+
+  // Portrait, or with text larger than the design's boxes hold, the panel; else the design.
+  // Returns where gamen's corner goes, in CSS pixels from the lesson's, and its placement.
+  fit() {
+    const portrait = innerHeight > innerWidth;
+    const enlarged = this.textEnlarged();
+    const mode = portrait || enlarged ? 'panel' : 'design';
+    if (mode !== this.mode) {
+      this.mode = mode;
+      if (mode === 'panel') this.layoutPanel();
+      else this.layoutDesign();
+    }
+    this.ratio = window.devicePixelRatio || 1;
+    const [left, top] = mode === 'panel' ? this.fitPanel(portrait, enlarged) : this.fitDesign();
+    return { left, top, placement: new Placement(this.design, this.scale, this.ratio) };
+  }
+
+  // The design's layout: every control at its place in the window, in its font; the whole window
+  // scaled in fit(). The pens' inputs reach from the window's top to gamen's, split between their
+  // rows, so that each is at least 24 pixels tall.
+  layoutDesign() {
+    const { design, stage } = this;
+    stage.classList.remove('panel');
+    stage.style.width = `${design.clientArea[0]}px`;
+    stage.style.height = `${design.clientArea[1]}px`;
+    const gamenTop = this.gamenPlace[1];
+    const options = this.items.filter((i) => i.c.kind === 'option');
+    const rows = [...new Set(options.map((i) => i.c.place[1]))].sort((a, b) => a - b);
+    const bottoms = rows.map((top) => top + options.find((i) => i.c.place[1] === top).c.place[3]);
+    const edges = [0, ...rows.slice(1).map((top, r) => (bottoms[r] + top) / 2), gamenTop];
+    for (const { el, c } of this.items) {
+      const [left, top, width, height] = c.place;
+      Object.assign(el.style, { left: `${left}px`, top: `${top}px` });
+      if (c.kind !== 'label') Object.assign(el.style, { width: `${width}px`, height: `${height}px` });
+      if (c.font) this.setFont(el, c.font, 1);
+      const input = el.querySelector('input');
+      if (!input) continue;
+      if (c.kind !== 'option') {
+        Object.assign(input.style, { top: '0px', width: `${width}px`, height: `${height}px` });
+        continue;
+      }
+      // A pen's box may overlap the next one's in its row by a pixel; its target stops there.
+      const r = rows.indexOf(top);
+      const next = Math.min(...options.map((o) => o.c.place).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
+      Object.assign(input.style, { top: `${edges[r] - top}px`, height: `${edges[r + 1] - edges[r]}px`,
+        width: `${Math.min(width, next - left)}px` });
+    }
+  }
+
+  // The panel: the figure across the viewport's width, the controls below it, in their design's
+  // colours and larger type, each at least 44 pixels square and free to grow with its caption.
+  layoutPanel() {
+    const { stage } = this;
+    stage.classList.add('panel');
+    stage.style.width = stage.style.height = '';
+    for (const { el, c } of this.items) {
+      for (const p of ['left', 'top', 'width', 'height']) el.style[p] = '';
+      if (c.font) this.setFont(el, c.font, PANEL_TEXT);
+      const input = el.querySelector('input');
+      if (input) input.style.top = input.style.width = input.style.height = '';
+    }
+  }
+
+  setFont(el, [pixels, bold], times) {
+    el.style.font = `${bold ? 'bold ' : ''}${pixels * times}px "${this.design.fontFamily}"`;
+  }
+
+  // Whether the browser draws text larger than the page asks (a minimum font size, or text zoomed
+  // alone): the design's boxes would not hold their captions then.
+  textEnlarged() {
+    const probe = this.textProbe;
+    const ctx = document.createElement('canvas').getContext('2d');
+    ctx.font = probe.style.font;
+    return probe.getBoundingClientRect().width > ctx.measureText(probe.textContent).width * TEXT_SLACK;
+  }
+
+  // The largest uniform scale at which the whole window fits the viewport, centred to the nearest
+  // device pixel that puts gamen's corner on one.
+  fitDesign() {
+    const [w, h] = this.design.clientArea;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const scale = Math.min(vw / w, vh / h);
+    const [gx, gy] = this.gamenPlace;
+    const snap = (v) => Math.round(v * this.ratio) / this.ratio;
+    const left = snap((vw - w * scale) / 2 + gx * scale), top = snap((vh - h * scale) / 2 + gy * scale);
+    this.scale = scale;
+    this.stage.style.transform = `translate(${left - gx * scale}px, ${top - gy * scale}px) scale(${scale})`;
+    this.stage.style.setProperty('--unscale', String(1 / scale));
+    return [left, top];
+  }
+
+  // Upright, gamen as wide as the viewport with the controls in rows below it; lying, gamen as
+  // tall as it fits beside the controls, which stand in columns to its right. Where the text is
+  // enlarged, gamen upright gives up some of its width too, so that the controls fit below it.
+  // Never under half the size that the width allows: the page scrolls then. Its corner on a
+  // device pixel.
+  fitPanel(portrait, enlarged) {
+    const { stage, slot } = this;
+    stage.style.transform = '';
+    stage.style.setProperty('--unscale', '1');
+    stage.classList.toggle('side', !portrait);
+    const [gw, gh] = this.gamenSize;
+    const width = stage.clientWidth - 2 * PANEL_PADDING;
+    const whole = width / gw;
+    let scale = whole;
+    slot.style.width = slot.style.height = '0px';
+    if (!portrait) {
+      // The slot fills the first column under the heading; the controls take what they need of
+      // the width beside it, and gamen the rest of the column.
+      // (Less a pixel, which layout's rounding might otherwise take for a column of its own.)
+      const height = Math.floor(stage.getBoundingClientRect().bottom - PANEL_PADDING - slot.getBoundingClientRect().top) - 1;
+      slot.style.height = `${height}px`;
+      const controls = [...stage.children].filter((el) => el !== slot && el.localName !== 'h1' && el.offsetParent)
+        .map((el) => el.getBoundingClientRect());
+      const used = Math.max(...controls.map((r) => r.right)) - Math.min(...controls.map((r) => r.left));
+      scale = Math.max(Math.min((width - used - PANEL_GAP) / gw, height / gh), whole / 2);
+    } else {
+      if (enlarged) {
+        const bottom = Math.max(...[...stage.children].map((el) => el.getBoundingClientRect().bottom));
+        const rest = bottom - stage.getBoundingClientRect().top + PANEL_PADDING;
+        scale = Math.min(whole, Math.max((document.documentElement.clientHeight - rest) / gh, whole / 2));
+      }
+      slot.style.height = `${gh * scale}px`;
+    }
+    this.scale = scale;
+    slot.style.width = `${gw * scale}px`;
+    const r = slot.getBoundingClientRect(), frame = this.lesson.getBoundingClientRect();
+    const snap = (v) => Math.round(v * this.ratio) / this.ratio;
+    return [snap(r.left - frame.left), snap(r.top - frame.top + this.lesson.scrollTop)];
+  }
+}

@@ -1,0 +1,107 @@
+// The lesson's page: the window's controls, gamen and its stops, built from the design data and
+// wired to the model. Every click, key step and pointer event goes to the model; after each the
+// controls show its states and gamen paints what it reports changed. The layout alone decides
+// gamen's placement, which the paint and the stops read.
+import { cssTriple, STOP } from './model.js';
+import { Controls } from './controls.js';
+import { Layout } from './layout.js';
+import { Speech } from './speech.js';
+import { Stops } from './stops.js';
+import { Surface } from './surface.js';
+import { showEnded } from './ended.js';
+
+export class Page {
+  constructor(model) {
+    this.model = model;
+    this.design = model.design;
+    this.lesson = document.getElementById('lesson');
+    this.stage = document.getElementById('stage');
+    this.used = false;      // whether the user has done anything here yet
+    this.printing = false;  // the page is being printed: laid out for the paper, not fitted to it
+    this.dragged = 0;       // the model's drag as the last handled event left it
+  }
+
+  build() {
+    const { model, design, stage, lesson } = this;
+    stage.replaceChildren();
+    this.surface?.remove();
+    stage.style.background = cssTriple(design.windowColor);
+    stage.style.color = cssTriple(design.windowText);
+    document.body.style.background = cssTriple(design.windowColor);
+
+    this.stops = new Stops(model, {
+      stepped: (stop, moved) => {
+        this.used = true;
+        if (!moved) return;
+        this.handled();
+        this.speech.speak(stop, false);
+      },
+      released: (stop) => this.speech.speak(stop, true),
+    });
+    const gamen = design.controls.find((c) => c.kind === 'surface');
+    this.surface = new Surface(model, gamen, this.stops, () => this.handled());
+    this.surface.canvas.addEventListener('pointerdown', () => { this.used = true; });
+    // gamen lies over the window, outside its scaling (see Layout.fit); first, for the focus order.
+    stage.before(this.surface.box);
+    this.controls = new Controls(design, stage, (index) => this.click(index));
+    // Where the lengths are announced as a move ends.
+    this.speech?.remove();
+    this.speech = new Speech(model, lesson);
+    this.layout?.remove();
+    this.layout = new Layout(design, lesson, stage, this.controls, () => this.fit());
+    stage.hidden = false;
+    this.controls.sync(model);
+  }
+
+  fit() {
+    this.surface.place(this.layout.fit());
+  }
+
+  paint() {
+    this.surface.paint();
+  }
+
+  click(index) {
+    this.used = true;
+    this.controls.forget();
+    this.model.click(index);
+    this.handled();
+    if (this.model.ended) this.end();
+  }
+
+  // After every handler: the controls as the model has them, and a paint at the next frame of
+  // what the model reports changed. However many events come in a frame, the model takes each in
+  // turn and the figure is painted once.
+  handled() {
+    this.controls.sync(this.model);
+    // A drag's lengths are announced while it goes on, and when it ends.
+    const dragged = this.model.holdsPointer ? this.model.dragMode : 0;
+    if (dragged || this.dragged) this.speech.speak(dragged === 2 || this.dragged === 2 ? STOP.copy : STOP.de, !dragged);
+    this.dragged = dragged;
+    this.surface.schedule();
+  }
+
+  end() {
+    this.layout.forget();
+    this.stage.hidden = true;
+    this.stage.replaceChildren();
+    this.surface.remove();
+    showEnded(this.design, () => {
+      this.model.start();
+      this.build();
+      this.fit();
+    });
+  }
+
+  // What the page's own tests and benchmarks look into.
+  get gamen() { return this.surface.box; }
+  get canvas() { return this.surface.canvas; }
+  get inkCanvas() { return this.surface.inkCanvas; }
+  get ctx() { return this.surface.ctx; }
+  get ink() { return this.surface.ink; }
+  get placement() { return this.surface.placement; }
+  get gamenSize() { return this.layout.gamenSize; }
+  get widgets() { return this.controls.widgets; }
+  get mode() { return this.layout.mode; }
+  get ratio() { return this.layout.ratio; }
+}
