@@ -29,21 +29,24 @@ fail() {
     exit 1
 }
 
-# loaded NAME PID OUT: every shared library and plugin that the program mapped in the run NAME, from first to
-# last, one path a line. The dynamic linker logs each (LD_DEBUG=files, into ld-NAME.PID: the program's
-# own besides the file of timeout, PID, which started it); one named without a path was found as ldconfig's
-# cache says, as the binary and Qt's plugins set no search path of their own.
+# loaded NAME OUT: every shared library and plugin that the program mapped in the run NAME, from first to
+# last, one path a line. The dynamic linker logs each (LD_DEBUG=files, into ld-NAME.PID, one file for each
+# process that the run started: timeout's, the program's, and any that the libraries start by themselves);
+# the program's is the one whose libraries are needed by the unpacked binary. One named without a path was
+# found as ldconfig's cache says, as the binary and Qt's plugins set no search path of their own.
 loaded() {
-    local log
-    log=$(ls "$work/ld-$1".* | grep -vx "$work/ld-$1.$2")
+    local logs
+    mapfile -t logs < <(grep -lF "needed by $program [0]" "$work/ld-$1".*)
+    [[ ${#logs[@]} -eq 1 ]] || fail "the $1 run left ${#logs[@]} linker logs of the program, not one:" \
+        "$(ls "$work/ld-$1".*)"
     PATH=$PATH:/usr/sbin:/sbin ldconfig -p >"$work/ldconfig"  # a user's PATH may lack the sbin folders
-    sed -n 's/^ *[0-9]*:\tfile=\([^ ]*\) \[0\];  generating link map$/\1/p' "$log" | sort -u | while read -r name; do
+    sed -n 's/^ *[0-9]*:\tfile=\([^ ]*\) \[0\];  generating link map$/\1/p' "${logs[0]}" | sort -u | while read -r name; do
         if [[ $name != /* ]]; then
             name=$(awk -v n="$name" '$1 == n && /x86-64/ { print $NF; exit }' "$work/ldconfig")
             [[ -n $name ]] || fail "cannot tell where the $1 run's $name came from"
         fi
         realpath "$name"
-    done | sort -u >"$3"
+    done | sort -u >"$2"
 }
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -107,17 +110,20 @@ done
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: a server that resets when its last client leaves refuses the clients that come meanwhile.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 30 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$display LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+# The program starts once a client is served there.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null || fail "Xvfb serves no client on $DISPLAY: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The package ships no libraries of its own, so the unpacked binary runs on the system's Qt.
 QT_DEBUG_PLUGINS=1 LD_DEBUG=files LD_DEBUG_OUTPUT=$work/ld-x11 timeout 120 "$root/usr/bin/velmora" >"$work/app.log" 2>&1 &
 app_pid=$!
-x11_pid=$app_pid
 wait_for_app() {
     app_code=0
     wait "$app_pid" || app_code=$?
@@ -147,7 +153,7 @@ xdotool mousemove --window "$wid" "$quit_x" "$quit_y" click 1
 wait_for_app
 [[ $app_code == 0 ]] || fail "after a click on 終了 the program's exit code is $app_code (124: it did not end);" \
     "window:$geometry; output: $(cat "$work/app.log")"
-loaded x11 "$x11_pid" "$work/loaded-x11"
+loaded x11 "$work/loaded-x11"
 grep -q '"[^"]*/platforms/libqxcb\.so" loaded library$' "$work/app.log" || fail "Qt did not load its X11 plugin"
 
 # The same program in a Wayland session, as Debian's GNOME starts it: Qt takes its Wayland plugin, from
@@ -172,7 +178,7 @@ grep -q '"[^"]*/platforms/libqwayland-[a-z]*\.so" loaded library$' "$work/waylan
     fail "Qt did not load its Wayland plugin"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
-loaded wayland "$app_pid" "$work/loaded-wayland"
+loaded wayland "$work/loaded-wayland"
 app_pid=
 
 python3 "$(dirname "$0")/check_loaded.py" "$deb" "$work/loaded-x11" "$work/loaded-wayland"
