@@ -3,10 +3,11 @@
 # it installs with its dependencies, lintian finds no error, and the program unpacked from it opens its
 # window, captioned and with its icon, and ends with exit code 0 on a real click on 終了. What the program
 # loads there, and under a Wayland compositor (weston), is what the package's Depends and Recommends bring.
-# Usage: check_deb.sh CPACK BUILD_DIR
+# Usage: check_deb.sh CPACK BUILD_DIR PROGRAM (PROGRAM: the build's program, unstripped)
 set -euo pipefail
 cpack=$1
 build=$2
+built_program=$3
 id=org.velmora.Velmora
 title='Velmora　by r.Olmand'   # an ideographic space, U+3000, after Velmora
 quit_x=956 quit_y=672          # the centre of 終了, at (912, 656) and 89 × 33 in the client area
@@ -88,6 +89,15 @@ headers=$(readelf --file-header --program-headers --dynamic --section-headers --
 for want in 'Type: *DYN' 'GNU_RELRO' 'FLAGS_1) *Flags: .*NOW' 'FLAGS_1) *Flags: .*PIE' '__stack_chk_fail@' \
     '__[a-z]*_chk@'; do
     grep -Eq "$want" <<<"$headers" || fail "the program is not hardened: its headers lack $want"
+done
+# Debian's own check agrees, and reads besides the note that marks control-flow protection (CET). Stack clash
+# protection it can see only in a function whose frame is large or of variable size, which the program may
+# not have: each of its compile units says that it was built with it.
+hardening-check "$program" >"$work/hardening.log" 2>&1 || fail "hardening-check: $(cat "$work/hardening.log")"
+units=$(readelf --debug-dump=info "$built_program" | grep -F 'DW_AT_producer' | grep -F 'GNU C++' || true)
+[[ -n $units ]] || fail "the build's program records no compile units"
+for flag in -fstack-clash-protection -fcf-protection; do
+    if grep -vqe "$flag" <<<"$units"; then fail "a compile unit of the program was built without $flag"; fi
 done
 for unwanted in '\.comment' '\.symtab' '\.debug_'; do
     if grep -Eq "] $unwanted" <<<"$headers"; then fail "the program keeps a section $unwanted"; fi
