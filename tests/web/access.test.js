@@ -4,15 +4,12 @@
 // announced at most once a second while it goes on, and as it ends.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { openLesson } from './harness.js';
 import { servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
+import { violations } from './axe.js';
 
-const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const VIEWS = [{ width: 1366, height: 768 }, { width: 820, height: 1180, touch: true }];
 // Each stage of the lesson, by the controls clicked to reach it from the one before.
 const STAGES = [['at the start', []], ['with the figure shown', ['Command6', 'Command3', 'Check1']], ['with the pens on', ['Command5']]];
@@ -21,20 +18,6 @@ const MOVE_MS = 20;
 const SPEAK_EVERY_MS = 1000;
 
 const site = servedLesson();
-
-// axe's violations on the page as it stands, one line each with the elements concerned.
-async function violations(page) {
-  await page.evaluate((source) => {
-    if (window.axe) return;
-    const script = document.createElement('script');
-    script.textContent = source;
-    document.head.append(script);
-  }, AXE);
-  return page.evaluate(async (tags) => {
-    const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags }, resultTypes: ['violations'] });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, TAGS);
-}
 
 for (const view of VIEWS) {
   test(`axe finds nothing at ${view.width}×${view.height}${view.touch ? ' with touch' : ''}`, { timeout: 60000 }, async () => {
