@@ -22,7 +22,17 @@
     show('failure-advice', reason !== 'file' && reason !== 'wasm');
     show('failure-file', reason === 'file');
     show('failure-wasm', reason === 'wasm');
-    if (reason !== 'stalled') navigator.serviceWorker?.controller?.postMessage('check');
+    if (reason !== 'stalled') worker()?.postMessage('check');
+  }
+
+  // The worker that serves the page: none where the host refuses workers, whose mere mention
+  // throws there (an opaque origin).
+  function worker() {
+    try {
+      return navigator.serviceWorker?.controller ?? null;
+    } catch {
+      return null;
+    }
   }
 
   // After a moment without the lesson, the page says that it is loading (style.css).

@@ -5,6 +5,7 @@ import createVelmora from './velmora.js';
 import { Model } from './model.js';
 import { captionBox } from './painter.js';
 import { Page } from './page.js';
+import { serviceWorkers } from './host.js';
 
 const WASM_FILE = new URL('velmora.wasm', import.meta.url);
 const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
@@ -13,7 +14,8 @@ const start = window.velmoraStart ?? { failed() {}, progressed() {} };
 
 // The worker that served this page, as it came: none on a first visit. Read before the start,
 // during which the first visit's worker may take the page over.
-const servedBy = navigator.serviceWorker?.controller ?? null;
+const workers = serviceWorkers();
+const servedBy = workers?.controller ?? null;
 
 // A worker's build, as it tells it; one that never answers is never asked to take over.
 function buildOf(worker) {
@@ -28,12 +30,12 @@ function buildOf(worker) {
 // A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
 function keepOffline(page) {
   // The single file is already local: no worker.
-  if (!('serviceWorker' in navigator) || !window.isSecureContext || document.documentElement.dataset.edition) return;
+  if (!workers || !window.isSecureContext || document.documentElement.dataset.edition) return;
   let asked = false;
   const takeOver = async (worker) => {
     // The worker that serves the page now: the one that served it, or the first visit's, which
     // took the page over once it had kept the build that the page came with.
-    const current = navigator.serviceWorker.controller ?? servedBy;
+    const current = workers.controller ?? servedBy;
     if (!worker || page.used || !current || worker === current) return;
     // WebKit may install the same build again beside the one that serves: nothing new to take.
     const [now, next] = await Promise.all([buildOf(current), buildOf(worker)]);
@@ -43,12 +45,12 @@ function keepOffline(page) {
   };
   // Only the take-over that this page asked for reloads it. The first visit's worker also takes
   // over the page it did not serve: nothing to reload then.
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
+  workers.addEventListener('controllerchange', () => {
     if (asked && !page.used) location.reload();
   });
   // The worker's script, which lists the build, never from the HTTP cache: a new build is seen on
   // the next visit whatever caching headers the server gives.
-  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+  workers.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
     // A page that a worker served asks for a newer build itself: WebKit does not on a navigation
     // when the server lets it keep the old files.
     if (servedBy) registration.update().catch(() => {});

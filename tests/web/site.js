@@ -65,20 +65,26 @@ export function copy(from, to, files = copyOrder(from)) {
 }
 
 // A site: a folder served on 127.0.0.1 at a free port, under `prefix`, with `headers` on every
-// answer. `redirectIndex` answers /index.html with a redirect to its folder, as many servers do.
-// While `down`, every connection drops before an answer, as a network gone would; `refused` lists
-// what was asked for then, `served` what was answered.
+// answer (or `headers(pathname)`, the headers of each). `redirectIndex` answers /index.html with a
+// redirect to its folder, as many servers do. `folders` serves further folders of their own under
+// other prefixes, and `pages` pages of the site's own by their paths. `filter(pathname, body)`
+// rewrites what is served, as a school's filter on the way may. While `down`, every
+// connection drops before an answer, as a network gone would; `refused` lists what was asked for
+// then, `served` what was answered (by names within their folders).
 export class Site {
   static async open(first, options = {}) {
     const site = new Site(mkdtempSync(path.join(tmpdir(), 'velmora-site-')), options);
     if (first) copy(first, site.folder);
     await new Promise((resolve) => site.server.listen(0, '127.0.0.1', resolve));
-    site.url = `http://127.0.0.1:${site.server.address().port}${site.prefix}`;
+    site.origin = `http://127.0.0.1:${site.server.address().port}`;
+    site.url = `${site.origin}${site.prefix}`;
     return site;
   }
 
-  constructor(folder, { prefix = '/', headers = {}, redirectIndex = false } = {}) {
+  constructor(folder, { prefix = '/', headers = {}, redirectIndex = false, folders = {}, pages = {}, filter = (pathname, body) => body } = {}) {
     Object.assign(this, { folder, prefix, down: false, refused: [], served: [] });
+    const mounts = [[prefix, folder], ...Object.entries(folders)];
+    const headersOf = typeof headers === 'function' ? headers : () => headers;
     this.server = createServer((request, response) => {
       if (this.down) {
         this.refused.push(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -91,13 +97,19 @@ export class Site {
         response.end();
         return;
       }
-      let name = pathname.startsWith(prefix) ? pathname.slice(prefix.length) : null;
+      if (pages[pathname] !== undefined) {
+        response.writeHead(200, { 'Content-Type': TYPES['.html'], 'Cache-Control': 'no-cache' });
+        response.end(pages[pathname]);
+        return;
+      }
+      const [mount, root] = mounts.find(([p]) => pathname.startsWith(p)) ?? [null, null];
+      let name = mount === null ? null : pathname.slice(mount.length);
       if (name === '') name = 'index.html';
-      const file = name === null ? null : path.join(folder, path.normalize(decodeURIComponent(name)).replace(/^(\.\.[/\\])+/, ''));
+      const file = name === null ? null : path.join(root, path.normalize(decodeURIComponent(name)).replace(/^(\.\.[/\\])+/, ''));
       try {
-        const body = readFileSync(file);
+        const body = filter(pathname, readFileSync(file));
         response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-          'Cache-Control': 'no-cache', ...headers });
+          'Cache-Control': 'no-cache', ...headersOf(pathname) });
         response.end(body);
         this.served.push(name);
       } catch {
