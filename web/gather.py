@@ -47,8 +47,9 @@ DOCUMENTS = 'fonts/'
 # The lesson's files, as the page loads them: what the service worker keeps.
 LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'page.js', 'controls.js', 'layout.js',
           'stops.js', 'speech.js', 'surface.js', 'ended.js', 'model.js', 'ink.js', 'painter.js',
-          'placement.js', 'pointer.js', 'host.js', 'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2',
-          'manifest.webmanifest', 'icons/icon-192.png']
+          'placement.js', 'pointer.js', 'host.js', 'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2']
+# What the worker keeps too where the server has it, though the lesson runs without it.
+BESIDE_LESSON = ['manifest.webmanifest', 'icons/icon-192.png']
 TEXT = ('.html', '.js', '.css', '.webmanifest')
 SINGLE_FILE = 'soujitohi.html'
 
@@ -205,6 +206,7 @@ def publish(plain: Path, out: Path, sw_template: Path):
     hashed = [n for n in names if n not in FIXED_NAMES and not n.startswith(DOCUMENTS) and n != SINGLE_FILE]
     published = {}  # a name in `plain` to its name in `out`
     contents = {}
+    named = {}      # a name in `plain` to the hashed files that it names, by their published names
 
     # A file's bytes once those of every file that it names are known, with their names rewritten.
     def final(name, trail=()):
@@ -215,9 +217,11 @@ def publish(plain: Path, out: Path, sw_template: Path):
         data = (plain / name).read_bytes()
         if name.endswith(TEXT):
             text = data.decode('utf-8')
+            named[name] = []
             for other in hashed:
                 if other != name and reference(other).search(text):
                     final(other, trail + (name,))
+                    named[name].append(published[other])
                     text = reference(other).sub(lambda m: m.group(1) + (m.group(2) or '') + published[other] + m.group(1), text)
             data = text.encode('utf-8')
         contents[name] = data
@@ -226,7 +230,7 @@ def publish(plain: Path, out: Path, sw_template: Path):
 
     for name in names:
         final(name)
-    missing = [n for n in LESSON if n not in contents]
+    missing = [n for n in LESSON + BESIDE_LESSON if n not in contents]
     if missing:
         raise SystemExit(f'gather: the lesson lacks {missing}')
     if out.exists():
@@ -236,7 +240,15 @@ def publish(plain: Path, out: Path, sw_template: Path):
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(contents[name])
 
-    lesson = [{'name': published[n], 'sha256': sha256(contents[n]), 'hashed': n in hashed} for n in LESSON]
+    # The page is known by the files that it names: a filter on the way may rewrite the rest of it.
+    def listed(n, optional=False):
+        entry = {'name': published[n], 'sha256': sha256(contents[n]), 'hashed': n in hashed}
+        if optional:
+            entry['optional'] = True
+        if n == 'index.html':
+            entry['names'] = named[n]
+        return entry
+    lesson = [listed(n) for n in LESSON] + [listed(n, True) for n in BESIDE_LESSON]
     # The build is named by the hash of everything it serves.
     digest = hashlib.sha256()
     for name in sorted(names, key=published.get):

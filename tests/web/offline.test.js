@@ -49,7 +49,7 @@ for (const engine of enginesToRun()) {
     try {
       page = await visit(browser, site);
       const first = await settledOn(page, 'A');
-      assert.deepEqual(first.caches, [cacheOf(builds.A)]);
+      assert.deepEqual(first.caches, [cacheOf(builds.A, site.url)]);
       // Every file of the build is kept, each as the server had it.
       const kept = await page.evaluate(async () => {
         const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('velmora-')));
@@ -84,7 +84,7 @@ for (const engine of enginesToRun()) {
       let page;
       try {
         page = await visit(browser, site);
-        assert.deepEqual((await settledOn(page, 'A')).caches, [cacheOf(builds.A)]);
+        assert.deepEqual((await settledOn(page, 'A')).caches, [cacheOf(builds.A, site.url)]);
         await page.close();
         page = null;
 
@@ -93,7 +93,7 @@ for (const engine of enginesToRun()) {
         copy(builds.B, site.folder);
         page = await visit(browser, site);
         const b = await settledOn(page, 'B');
-        assert.deepEqual(b.caches, [cacheOf(builds.B)], 'the old build\'s copy is gone');
+        assert.deepEqual(b.caches, [cacheOf(builds.B, site.url)], 'the old build\'s copy is gone');
 
         // A lesson begun: a deployment meanwhile neither reloads the page nor mixes files into it.
         const l = await lesson(page, `${engine}-update`);
@@ -122,7 +122,7 @@ for (const engine of enginesToRun()) {
 
         page = await visit(browser, site);
         const c = await settledOn(page, 'C');
-        assert.deepEqual(c.caches, [cacheOf(builds.C)]);
+        assert.deepEqual(c.caches, [cacheOf(builds.C, site.url)]);
       } finally {
         await page?.close();
         await site.close();
@@ -161,7 +161,7 @@ for (const engine of enginesToRun()) {
       (await navigator.serviceWorker.getRegistrations()).length === 0, { timeout: 20000 });
     await page.reload();
     const mended = await settledOn(page, 'A');
-    assert.deepEqual(mended.caches, [cacheOf(builds.A)], 'a whole copy is kept again');
+    assert.deepEqual(mended.caches, [cacheOf(builds.A, site.url)], 'a whole copy is kept again');
     const l = await lesson(page, `${engine}-mended`);
     await shortLesson(l);
     assert.deepEqual(l.errors, [], 'errors in the page');
@@ -211,7 +211,7 @@ for (const engine of enginesToRun()) {
         // The copy finished: the open tab, whose lesson has not begun, takes the new build.
         copy(builds.B, site.folder, [script]);
         await update();
-        assert.deepEqual((await settledOn(page, 'B')).caches, [cacheOf(builds.B)]);
+        assert.deepEqual((await settledOn(page, 'B')).caches, [cacheOf(builds.B, site.url)]);
         await whole(page, 'B');
       }, { headers });
     });
@@ -231,7 +231,7 @@ for (const engine of enginesToRun()) {
       } finally {
         await other.close();
       }
-      assert.deepEqual((await buildOf(page)).caches, [cacheOf(builds.A)], 'the copy is kept');
+      assert.deepEqual((await buildOf(page)).caches, [cacheOf(builds.A, site.url)], 'the copy is kept');
       const gone = await networkGone(page.browser(), page, site);
       await page.reload();
       await settledOn(page, 'A');

@@ -50,8 +50,8 @@ export function removeBuilds() {
   for (const work of builds.splice(0)) rmSync(work, { recursive: true, force: true });
 }
 
-// The build's own name for its cache.
-export const cacheOf = (folder) => `velmora-${readFileSync(path.join(folder, 'build.txt'), 'utf8').trim()}`;
+// The build's own name for its cache, in the folder at `scope` (an address ending in a slash).
+export const cacheOf = (folder, scope) => `velmora-${readFileSync(path.join(folder, 'build.txt'), 'utf8').trim()} ${scope}`;
 
 // The order in which a build's files are copied: as the README says, the new files first and
 // sw.js and index.html last; `skip` leaves out files, as a copy cut short or a file forgotten.
