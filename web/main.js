@@ -26,11 +26,21 @@ function buildOf(worker) {
   });
 }
 
+// Where this browser keeps no offline copy of the lesson, the tab's title says so, once: a teacher
+// looks there, and the figure stays as it is.
+let toldNoCopy = false;
+function tellNoCopy() {
+  if (toldNoCopy) return;
+  toldNoCopy = true;
+  document.title += document.getElementById('no-offline-copy')?.content.textContent ?? '';
+}
+
 // After one visit the service worker serves every file of this build, also with the network gone.
 // A newer build's worker waits; it takes over, with one reload, only while no lesson has begun here.
 function keepOffline(page) {
   // The single file is already local: no worker.
-  if (!workers || !window.isSecureContext || document.documentElement.dataset.edition) return;
+  if (document.documentElement.dataset.edition) return;
+  if (!workers || !window.isSecureContext) return tellNoCopy();
   let asked = false;
   const takeOver = async (worker) => {
     // The worker that serves the page now: the one that served it, or the first visit's, which
@@ -55,13 +65,22 @@ function keepOffline(page) {
     // when the server lets it keep the old files.
     if (servedBy) registration.update().catch(() => {});
     takeOver(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker?.addEventListener('statechange', () => {
+    // An install that fails leaves no copy, unless an earlier build's stays.
+    const watched = new WeakSet();
+    const watch = (worker) => {
+      if (!worker || watched.has(worker)) return;
+      watched.add(worker);
+      worker.addEventListener('statechange', () => {
         if (worker.state === 'installed') takeOver(worker);
+        else if (worker.state === 'redundant' && !registration.active && !registration.waiting) tellNoCopy();
       });
-    });
-  }, (error) => console.warn('no offline copy:', error));
+    };
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
+  }, (error) => {
+    console.warn('no offline copy:', error);
+    tellNoCopy();
+  });
 }
 
 function showIcon() {

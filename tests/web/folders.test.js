@@ -9,6 +9,8 @@ import { Site, build, cacheOf, removeBuilds } from './site.js';
 import { enginesToRun, launch } from './engines.js';
 import { buildOf, lesson, networkGone, settledOn, shortLesson } from './visits.js';
 
+const NO_COPY = '（この端末にはオフライン用に保存されていません）';
+
 const browsers = {};
 const builds = {};
 before(() => {
@@ -37,6 +39,7 @@ async function forget(page) {
 
 // With the network gone, a reload of `page` shows `name` from its copy, and its lesson runs.
 async function startsOffline(browser, page, site, name, label, folder = site.prefix) {
+  assert.equal(await page.evaluate(() => document.title), '相似と比', 'the title says nothing of a copy that is kept');
   const gone = await networkGone(browser, page, site, folder);
   try {
     await page.reload();
@@ -118,6 +121,28 @@ for (const engine of enginesToRun()) {
       }
     });
   }
+
+  // A filter that rewrites the scripts too: no copy can be kept, and the tab's title says so, once,
+  // while the lesson runs from the server.
+  test(`${engine}: a filter rewrites the scripts: the lesson runs, and its title says that no copy is kept`, { timeout: 60000 }, async () => {
+    const browser = await browserOf();
+    const filter = (pathname, body) => (pathname.endsWith('.js') && !pathname.endsWith('/sw.js')
+      ? Buffer.concat([body, Buffer.from('\n// checked by the school\n')]) : body);
+    const site = await Site.open(builds.A, { filter });
+    let page;
+    try {
+      page = await visit(browser, site.url);
+      await page.waitForFunction(() => document.title !== '相似と比', { timeout: 20000 });
+      const l = await lesson(page, `${engine}-scripts-rewritten`);
+      await shortLesson(l);
+      assert.deepEqual(await page.evaluate(async () => [document.title, (await caches.keys()).length,
+        navigator.serviceWorker.controller]), [`相似と比${NO_COPY}`, 0, null]);
+    } finally {
+      await forget(page);
+      await page?.close();
+      await site.close();
+    }
+  });
 
   for (const [name, kept] of LEFT_OUT) {
     test(`${engine}: a copy without ${name}: the copy is kept all the same`, { timeout: 60000 }, async () => {

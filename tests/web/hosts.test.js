@@ -20,6 +20,9 @@ const framing = (src) => `<!doctype html><html lang="en"><title>Course</title>
 <style>html, body { margin: 0; height: 100%; } iframe { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; }</style>
 <iframe sandbox="allow-scripts" src="${src}" title="Lesson"></iframe>`;
 
+const TITLE = '相似と比';
+const NO_COPY = '（この端末にはオフライン用に保存されていません）';
+
 const HOSTS = [
   ['in a frame sandboxed with allow-scripts', 'folder', '/frame-folder.html'],
   ['in a frame sandboxed with allow-scripts', 'single file', '/frame-single.html'],
@@ -78,9 +81,11 @@ for (const engine of enginesToRun()) {
         await l.init();
         await l.clickControl('ＤＥ');
         await l.expect('de', F.deProbes(...F.deAfter(0)));
-        // Nothing failed meanwhile, and the page that shows is one that axe-core finds sound.
+        // Nothing failed meanwhile, and the page that shows is one that axe-core finds sound. The
+        // served folder keeps no offline copy here, and its title says so; the single file is one.
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal(await lesson.evaluate(() => document.documentElement.dataset.failed ?? null), null);
+        assert.equal(await lesson.evaluate(() => document.title), edition === 'folder' ? `${TITLE}${NO_COPY}` : TITLE);
         assert.deepEqual(await violations(lesson), []);
       } finally {
         await page.close();
