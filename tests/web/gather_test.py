@@ -1,6 +1,6 @@
 """The build's trimming of the page's scripts: only lines that hold nothing but a // comment go,
-each leaving its line empty, and nothing inside a string, a template, a regular expression or a
-block comment is taken for one."""
+each leaving its line empty, and the indentation of code; nothing inside a string, a template, a
+regular expression or a block comment is taken for one, and a template keeps its spaces."""
 
 import sys
 import unittest
