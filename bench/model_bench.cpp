@@ -24,7 +24,7 @@ void DEStep(benchmark::State& st) {
         f.gamen_MouseMove(kLeftButton, kDEGrabX, zigZag(++i));
         benchmark::DoNotOptimize(f.Line2[1].Y1);
     }
-    if (f.state.dragMode != 1) st.SkipWithError("DE was not dragged");
+    if (f.state.dragMode != DragMode::DE) st.SkipWithError("DE was not dragged");
 }
 BENCHMARK(DEStep);
 

@@ -267,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE int velmora_state(int field) {
     const FormState& s = lesson->form.state;
     switch (field) {
         case 0:
-            return s.dragMode;
+            return static_cast<int>(s.dragMode);
         case 1:
             return s.memoMode;
         case 2:

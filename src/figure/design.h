@@ -91,30 +91,31 @@ inline constexpr char kRestartText[] = "もう一度はじめる";
 
 }  // namespace design
 
-// The controls of the window, in the order of their names.
+// The controls of the window, named for what they do, in the order of the design's names: each
+// one's comment gives that name, which the design table keeps.
 enum class Control : uint8_t {
-    Label1,
-    Label6_0,
-    Label6_1,
-    Command1,
-    Command2,
-    Command3,
-    Command4,
-    Command5,
-    Command6,
-    Command7,
-    Command8,
-    Check1,
-    Check2,
-    Option1_0,
-    Option1_1,
-    Option1_2,
-    Option1_3,
-    Option1_4,
-    Option1_5,
-    Option1_6,
-    Option1_7,
-    gamen,
+    Heading,        // Label1, 相似と比
+    BoldLabel,      // Label6(0), 太字
+    ThinLabel,      // Label6(1), 細字
+    InitialScreen,  // Command1, 初期画面
+    Quit,           // Command2, 終了
+    DF,             // Command3, ＤＦ
+    EraseCopy,      // Command4, コピーを消去
+    Memo,           // Command5, メモ
+    DE,             // Command6, ＤＥ
+    Hint2,          // Command7
+    Hint1,          // Command8
+    Lengths1,       // Check1, 長さ１
+    Lengths2,       // Check2, 長さ２
+    ThinRed,        // Option1(0) to (3): the thin pens
+    ThinYellow,
+    ThinBlue,
+    ThinEraser,
+    BoldRed,  // Option1(4) to (7): the bold pens
+    BoldYellow,
+    BoldBlue,
+    BoldEraser,
+    gamen,  // the drawing surface (画面)
 };
 inline constexpr size_t kControlCount = static_cast<size_t>(Control::gamen) + 1;
 
@@ -135,7 +136,7 @@ namespace design {
 
 // Option1(0) to (3) are the thin row, (4) to (7) the bold row above it.
 inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
-    {Control::Label1,
+    {Control::Heading,
      ControlKind::Label,
      "Label1",
      "相似と比",
@@ -145,7 +146,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kSurfaceColor,
      -1},
     // 145 and 385 twips are not whole pixels.
-    {Control::Label6_0,
+    {Control::BoldLabel,
      ControlKind::Label,
      "Label6(0)",
      "太字",
@@ -154,7 +155,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      -1},
-    {Control::Label6_1,
+    {Control::ThinLabel,
      ControlKind::Label,
      "Label6(1)",
      "細字",
@@ -163,7 +164,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      -1},
-    {Control::Command1,
+    {Control::InitialScreen,
      ControlKind::Button,
      "Command1",
      "初期画面",
@@ -172,7 +173,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      1},
-    {Control::Command2,
+    {Control::Quit,
      ControlKind::Button,
      "Command2",
      "終了",
@@ -181,7 +182,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      2},
-    {Control::Command3,
+    {Control::DF,
      ControlKind::Button,
      "Command3",
      "ＤＦ",
@@ -190,7 +191,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      3},
-    {Control::Command4,
+    {Control::EraseCopy,
      ControlKind::Button,
      "Command4",
      "コピーを消去",
@@ -199,7 +200,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      4},
-    {Control::Command5,
+    {Control::Memo,
      ControlKind::Button,
      "Command5",
      "メモ",
@@ -208,7 +209,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      5},
-    {Control::Command6,
+    {Control::DE,
      ControlKind::Button,
      "Command6",
      "ＤＥ",
@@ -217,7 +218,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      14},
-    {Control::Command7,
+    {Control::Hint2,
      ControlKind::Button,
      "Command7",
      "Hint2",
@@ -226,7 +227,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      18},
-    {Control::Command8,
+    {Control::Hint1,
      ControlKind::Button,
      "Command8",
      "Hint1",
@@ -235,7 +236,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      15},
-    {Control::Check1,
+    {Control::Lengths1,
      ControlKind::CheckBox,
      "Check1",
      "長さ１",
@@ -244,7 +245,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      16},
-    {Control::Check2,
+    {Control::Lengths2,
      ControlKind::CheckBox,
      "Check2",
      "長さ２",
@@ -253,7 +254,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      17},
-    {Control::Option1_0,
+    {Control::ThinRed,
      ControlKind::Option,
      "Option1(0)",
      "赤色",
@@ -262,7 +263,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      6},
-    {Control::Option1_1,
+    {Control::ThinYellow,
      ControlKind::Option,
      "Option1(1)",
      "黄色",
@@ -271,7 +272,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      7},
-    {Control::Option1_2,
+    {Control::ThinBlue,
      ControlKind::Option,
      "Option1(2)",
      "青色",
@@ -280,7 +281,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      8},
-    {Control::Option1_3,
+    {Control::ThinEraser,
      ControlKind::Option,
      "Option1(3)",
      "消しゴム",
@@ -289,7 +290,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      9},
-    {Control::Option1_4,
+    {Control::BoldRed,
      ControlKind::Option,
      "Option1(4)",
      "赤色",
@@ -298,7 +299,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      10},
-    {Control::Option1_5,
+    {Control::BoldYellow,
      ControlKind::Option,
      "Option1(5)",
      "黄色",
@@ -307,7 +308,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      11},
-    {Control::Option1_6,
+    {Control::BoldBlue,
      ControlKind::Option,
      "Option1(6)",
      "青色",
@@ -316,7 +317,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
      kWindowText,
      kWindowColor,
      12},
-    {Control::Option1_7,
+    {Control::BoldEraser,
      ControlKind::Option,
      "Option1(7)",
      "消しゴム",
@@ -342,7 +343,7 @@ inline constexpr const ControlDesign& control(Control id) {
 
 // Option1(index), by its index in the group.
 inline constexpr Control option(size_t index) {
-    return static_cast<Control>(static_cast<size_t>(Control::Option1_0) + index);
+    return static_cast<Control>(static_cast<size_t>(Control::ThinRed) + index);
 }
 
 // What a screen reader calls each pen, by option index: the captions alone name four colours twice,
@@ -355,8 +356,8 @@ inline constexpr char kFigureName[] = "図";
 // What a screen reader calls a control: a pen by its row and colour, gamen as the figure, any other
 // control by its caption.
 inline constexpr const char* accessibleName(Control id) {
-    if (id >= Control::Option1_0 && id <= Control::Option1_7)
-        return kPenNames[static_cast<size_t>(id) - static_cast<size_t>(Control::Option1_0)];
+    if (id >= Control::ThinRed && id <= Control::BoldEraser)
+        return kPenNames[static_cast<size_t>(id) - static_cast<size_t>(Control::ThinRed)];
     return id == Control::gamen ? kFigureName : control(id).caption;
 }
 

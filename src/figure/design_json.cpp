@@ -3,6 +3,7 @@
 #include "figure/design_json.h"
 
 #include "figure/design.h"
+#include "interaction/stops.h"
 
 namespace velmora {
 namespace {
@@ -77,6 +78,7 @@ std::string DesignJson() {
          ",\"dash\":" + pair(s.dash, s.gap) + "}";
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
          ",\"restart\":" + quoted(design::kRestartText) + "}";
+    j += ",\"stops\":" + StopsJson(design::kStops);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];

@@ -11,19 +11,25 @@
 
 namespace velmora {
 
+// What the pointer drags: the values of dragMode.
+enum class DragMode : int16_t { None = 0, DE = 1, Copy = 2 };
+
 // The window-level variables that every procedure shares.
 struct FormState {
     int16_t ax = 0, ay = 0;                          // vertex A
     int16_t bx = 0, by = 0;                          // vertex B
     int16_t cx = 0, cy = 0;                          // vertex C
     int16_t deX1 = 0, deY1 = 0, deX2 = 0, deY2 = 0;  // start position of D and E
-    int16_t dragMode = 0;        // 0 nothing, 1 segment DE, 2 the copy of triangle DBF
+    DragMode dragMode = DragMode::None;
     float lastX = 0, lastY = 0;  // last pointer position on gamen
     int16_t dfShown = 0;
     int16_t memoMode = 0;
     int16_t penColor = 0;  // palette index of the memo pen
     int16_t penDown = 0;
 };
+
+// The length values of Label8, by index.
+enum LengthValue : size_t { kAD = 0, kAE = 1, kAB = 2, kAC = 3, kDB = 4, kEC = 5 };
 
 // A pen of the memo: its palette colour, its width in pixels, and what it does.
 struct Pen {
@@ -47,6 +53,8 @@ inline constexpr std::array<Pen, 8> kPens = {{{12, 3, PenKind::Ink},
 constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int16_t kMiddleButton = 4;
+constexpr int16_t kBackButton = 8;
+constexpr int16_t kForwardButton = 16;
 
 // A point of gamen, in surface pixels.
 struct SurfacePoint {
@@ -96,7 +104,7 @@ class Form1 {
     ElementArray<LabelElement, 2, 1> Label3;  // "Ｄ", "Ｅ" (indices 1 and 2)
     LabelElement Label4;                      // "Ｆ"
     ElementArray<LabelElement, 3> Label5;     // the copy's "Ｄ", "Ｂ", "Ｆ"
-    ElementArray<LabelElement, 6> Label8;     // values of AD, AE, AB, AC, DB, EC
+    ElementArray<LabelElement, 6> Label8;     // values of AD, AE, AB, AC, DB, EC, by LengthValue
 
     // Controls around gamen
     CommandButton Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;

@@ -59,8 +59,8 @@ void Form1::InitScreen() {
     Label3[2].Visible = false;
 
     // A reset ends a drag of DE, and DE is red whenever it is not dragged.
-    if (s.dragMode == 1) Line2[1].BorderColor = QBColor(12);
-    s.dragMode = 0;
+    if (s.dragMode == DragMode::DE) Line2[1].BorderColor = QBColor(12);
+    s.dragMode = DragMode::None;
     s.dfShown = 0;
 }
 

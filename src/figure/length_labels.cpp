@@ -10,8 +10,6 @@ namespace {
 constexpr double kPixelsPerTenth = 7;  // 70 pixels make one unit
 constexpr float kWholeShift = 25;      // a whole number on side AB stands this much further right
 
-enum Value : size_t { kAD = 0, kAE = 1, kAB = 2, kAC = 3, kDB = 4, kEC = 5 };
-
 struct Point {
     float x, y;
 };

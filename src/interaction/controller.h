@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "figure/design.h"
 #include "figure/form1.h"
+#include "interaction/stops.h"
 
 namespace velmora {
-
-// The stops of gamen that keys move: segment DE, and the copy of triangle DBF.
-enum class KeyStop : int16_t { DE = 0, Copy = 1 };
 
 struct ControlState {
     bool enabled;
@@ -19,7 +18,9 @@ struct ControlState {
 
 class Controller {
   public:
-    explicit Controller(Form1& form) : form_(form) {}
+    // The stops follow the design's table; a test may give another.
+    explicit Controller(Form1& form, const StopTable& stops = design::kStops)
+        : form_(form), stops_(stops) {}
 
     // A user's click: nothing for a disabled control, nor while gamen holds the pointer; else the
     // control's handling, once. A check box toggles first, an option is selected first.
@@ -46,10 +47,16 @@ class Controller {
     bool PointerHeld(int16_t buttons);
     bool PointerLost() { return PointerHeld(0); }
 
-    // Whether the stop is there to be focused: DE while DE is shown; Copy while DF is shown.
+    // Whether the stop is there to be focused: DE while DE is shown; Copy while DF is shown;
+    // neither with the memo pen on, when the pointer draws and keys move nothing.
     bool StopShown(KeyStop stop) const;
+    const StopDesign& Stop(KeyStop stop) const { return stops_[static_cast<size_t>(stop)]; }
+    // A key on the stop, with or without Shift: its step by the stop's table. Returns whether
+    // anything moved; nothing for a key that the stop does not take.
+    bool KeyPress(KeyStop stop, StopKey key, bool shift);
     // Moves what the stop moves by (dx, dy) surface pixels; returns whether anything happened.
-    // A step is at most gamen's width across and its height down.
+    // A step is at most gamen's width across and its height down, and goes no further than the
+    // stop's range lets it.
     // A step is what a press, a move by the step and a release would do: DE takes dy alone and
     // stays red, as no pointer holds it; the first step of the copy makes it, as a press inside
     // triangle DBF does, and later steps move it where it lies. Nothing while gamen holds the
@@ -59,13 +66,27 @@ class Controller {
     // The buttons of the hold, as a mask of their codes; none once it has ended.
     int16_t HeldButtons() const { return held_; }
     bool HoldsPointer() const { return held_ != 0; }
+    // The stop that the held pointer drags, if it drags one.
+    std::optional<KeyStop> DraggedStop() const;
+
+    // The stop's value as a slider's.
+    SliderValue Slider(KeyStop stop) const { return SliderOf(Stop(stop), form_); }
+
+    // When a stop's value is announced, by the stop's table. After a change of the value at
+    // `nowMs` (a steady clock's milliseconds): 0 if it is to be announced now, else how many
+    // milliseconds from now to ask again. A move's end is announced at once; a move going on, at
+    // most once every so often. Announced tells when it was.
+    double AnnounceWait(KeyStop stop, double nowMs, bool moveEnded) const;
+    void Announced(double nowMs) { announcedMs_ = nowMs; }
 
     Form1& form() { return form_; }
     const Form1& form() const { return form_; }
 
   private:
     Form1& form_;
-    int16_t held_ = 0;  // the buttons down on gamen, as a mask of their codes
+    StopTable stops_;
+    double announcedMs_ = -1e300;  // when a stop's value was last announced
+    int16_t held_ = 0;             // the buttons down on gamen, as a mask of their codes
     float lastX_ = 0, lastY_ = 0;
 };
 

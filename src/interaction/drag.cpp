@@ -27,7 +27,7 @@ void Form1::gamen_MouseDown(int16_t Button, float X, float Y) {
             bool grabbedDE = false;
             if (within(Y, Line2[1].Y1, kGrabBand)) {
                 Line2[1].BorderColor = QBColor(kDragged);
-                state.dragMode = 1;
+                state.dragMode = DragMode::DE;
                 grabbedDE = true;
             }
             const SurfacePoint m = CopySquareCentre();
@@ -43,14 +43,14 @@ void Form1::gamen_MouseDown(int16_t Button, float X, float Y) {
                 PlaceCopyLetters();
                 Command4.Enabled = true;
                 if (grabbedDE) Line2[1].BorderColor = QBColor(kAtRest);  // only the copy moves
-                state.dragMode = 2;
+                state.dragMode = DragMode::Copy;
             }
         } else {
             MemoPress();
         }
     }
     if (Button == kRightButton) {
-        if (state.dragMode == 1) Line2[1].BorderColor = QBColor(kAtRest);
+        if (state.dragMode == DragMode::DE) Line2[1].BorderColor = QBColor(kAtRest);
         InitScreen();
     }
     state.lastX = X;
@@ -58,12 +58,12 @@ void Form1::gamen_MouseDown(int16_t Button, float X, float Y) {
 }
 
 void Form1::gamen_MouseMove(int16_t /*Button*/, float X, float Y) {
-    if (state.memoMode == 0 && state.dragMode == 0) return;
+    if (state.memoMode == 0 && state.dragMode == DragMode::None) return;
     if (state.memoMode == 1) {
         MemoStroke(X, Y);
     } else {
-        if (state.dragMode == 1) MoveDE(Y - state.lastY);
-        if (state.dragMode == 2) MoveCopy(X - state.lastX, Y - state.lastY);
+        if (state.dragMode == DragMode::DE) MoveDE(Y - state.lastY);
+        if (state.dragMode == DragMode::Copy) MoveCopy(X - state.lastX, Y - state.lastY);
     }
     state.lastX = X;
     state.lastY = Y;
@@ -74,11 +74,11 @@ void Form1::gamen_MouseUp(int16_t /*Button*/, float /*X*/, float /*Y*/) {
     if (state.memoMode == 1) {
         MemoRelease();
     } else {
-        if (state.dragMode == 1) {
+        if (state.dragMode == DragMode::DE) {
             Line2[1].BorderColor = QBColor(kAtRest);
-            state.dragMode = 0;
+            state.dragMode = DragMode::None;
         }
-        if (state.dragMode == 2) state.dragMode = 0;
+        if (state.dragMode == DragMode::Copy) state.dragMode = DragMode::None;
     }
 }
 
@@ -99,8 +99,8 @@ SurfacePoint Form1::CopyKeyPress() const {
 }
 
 void Form1::HoldCopy(float X, float Y) {
-    if (state.memoMode != 0 || state.dragMode != 0 || !Line6[0].Visible) return;
-    state.dragMode = 2;
+    if (state.memoMode != 0 || state.dragMode != DragMode::None || !Line6[0].Visible) return;
+    state.dragMode = DragMode::Copy;
     state.lastX = X;
     state.lastY = Y;
 }

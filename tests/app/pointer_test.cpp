@@ -90,7 +90,7 @@ class PointerTest : public QObject {
             .release(0, gamen->mapTo(window_.get(), onSurface(400, 470)));
         QCoreApplication::processEvents();
         QCOMPARE(window_->form().Line2[1].Y1, 462.0f);
-        QCOMPARE(window_->form().state.dragMode, int16_t(0));
+        QCOMPARE(window_->form().state.dragMode, DragMode::None);
     }
 
     // From a press on gamen to its release no control is clicked, not even from the keyboard.
@@ -105,7 +105,7 @@ class PointerTest : public QObject {
         QVERIFY(
             !qobject_cast<QCheckBox*>(control(*window_, QString::fromUtf8("長さ１")))->isChecked());
         QTest::mouseRelease(gamen, Qt::LeftButton, {}, onSurface(400, 420));
-        QCOMPARE(window_->form().state.dragMode, int16_t(0));
+        QCOMPARE(window_->form().state.dragMode, DragMode::None);
         QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 0}));
         QTest::keyClick(control(*window_, QString::fromUtf8("メモ")), Qt::Key_Space);
         QCOMPARE(window_->form().state.memoMode, int16_t(1));
@@ -166,7 +166,7 @@ class PointerTest : public QObject {
         QCOMPARE(window_->controller().HoldsPointer(), !ends);
         if (!ends) return;
         // Ended as a release ends it: DE is red again and no longer follows the pointer.
-        QCOMPARE(window_->form().state.dragMode, int16_t(0));
+        QCOMPARE(window_->form().state.dragMode, DragMode::None);
         QCOMPARE(window_->form().Line2[1].BorderColor, (Color{255, 0, 0}));
         QCOMPARE(window_->form().Line2[1].Y1, 392.0f);
         window_->showNormal();

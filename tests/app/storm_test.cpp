@@ -107,7 +107,7 @@ class StormTest : public QObject {
                                                     .arg(n)
                                                     .arg(seed)));
             QVERIFY2(controlsShowTheModel(window), qPrintable(event));
-            dragging += window.form().state.dragMode != 0 ? 1 : 0;
+            dragging += window.form().state.dragMode != DragMode::None ? 1 : 0;
             drawing += window.form().state.memoMode;
         }
         // The storm reached the states that matter.

@@ -25,48 +25,47 @@ class Texts : public ::testing::Test {
 
 TEST_F(Texts, TheDescriptionFollowsWhatIsShown) {
     EXPECT_EQ(FigureDescription(f), "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。");
-    c.Click(Control::Command6);
+    c.Click(Control::DE);
     EXPECT_TRUE(Describes("線分ＤＥ"));
     EXPECT_FALSE(Describes("長さ"));
     EXPECT_FALSE(Describes("ＤＦ"));
-    c.Click(Control::Check2);
+    c.Click(Control::Lengths2);
     EXPECT_TRUE(Describes("長さ２"));
     EXPECT_FALSE(Describes("長さ１"));
-    for (Control id : {Control::Check1, Control::Command8, Control::Command3, Control::Command7})
-        c.Click(id);
+    for (Control id : {Control::Lengths1, Control::Hint1, Control::DF, Control::Hint2}) c.Click(id);
     c.KeyStep(KeyStop::Copy, 1, 0);
     EXPECT_EQ(FigureDescription(f),
               "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。ＢＣに平行な線分ＤＥ、ＤはＡＢ上、ＥはＡＣ上。"
               "ヒント１、三角形ＡＤＥ。長さ１、ＡＤ、ＡＥ、ＡＢ、ＡＣの長さ。"
               "長さ２、ＡＤ、ＡＥ、ＤＢ、ＥＣの長さ。ＡＣに平行な線分ＤＦ、ＦはＢＣ上。"
               "ヒント２、三角形ＤＢＦ。三角形ＤＢＦのコピー。");
-    c.Click(Control::Command3);  // DF hidden: the copy stays, and so does its mention
+    c.Click(Control::DF);  // DF hidden: the copy stays, and so does its mention
     EXPECT_FALSE(Describes("ＤＦ、"));
     EXPECT_TRUE(Describes("コピー"));
-    c.Click(Control::Command1);
+    c.Click(Control::InitialScreen);
     EXPECT_EQ(FigureDescription(f), "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。");
 }
 
 // DE at its start, then 100 pixels up by keys: AE 4 and 2.5 (279.7 and 178.0 pixels from A).
 TEST_F(Texts, DEsValueGivesTheLengthsDrawn) {
-    c.Click(Control::Command6);
+    c.Click(Control::DE);
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "長さは表示されていません");
-    c.Click(Control::Check1);
+    c.Click(Control::Lengths1);
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝6、ＡＥ＝4");
-    c.Click(Control::Check2);
+    c.Click(Control::Lengths2);
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝6、ＡＥ＝4、ＤＢ＝3、ＥＣ＝2");
     for (int i = 0; i < 10; ++i) c.KeyStep(KeyStop::DE, 0, -10);
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8、ＡＥ＝2.5、ＤＢ＝5.2、ＥＣ＝3.5");
-    c.Click(Control::Check1);  // 長さ２ alone still shows AD and AE
+    c.Click(Control::Lengths1);  // 長さ２ alone still shows AD and AE
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8、ＡＥ＝2.5、ＤＢ＝5.2、ＥＣ＝3.5");
-    c.Click(Control::Check2);
+    c.Click(Control::Lengths2);
     EXPECT_EQ(StopValueText(f, KeyStop::DE), "長さは表示されていません");
 }
 
 // The copy's Ｄ starts on D (283, 412): 317 left of A (600, 137) and 275 below it.
 TEST_F(Texts, TheCopysValueTellsWhereItsDLiesFromA) {
-    c.Click(Control::Command6);
-    c.Click(Control::Command3);
+    c.Click(Control::DE);
+    c.Click(Control::DF);
     EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーはまだありません");
     c.KeyStep(KeyStop::Copy, 0, -5);
     EXPECT_EQ(StopValueText(f, KeyStop::Copy),
@@ -77,7 +76,7 @@ TEST_F(Texts, TheCopysValueTellsWhereItsDLiesFromA) {
     EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡから上へ10ピクセル");
     c.KeyStep(KeyStop::Copy, 0, 10);
     EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡに重なっています");
-    c.Click(Control::Command4);
+    c.Click(Control::EraseCopy);
     EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーはまだありません");
 }
 
@@ -92,12 +91,12 @@ TEST(PenNames, TellEveryPenApartByItsRowAndColour) {
     for (size_t i = 0; i < 8; ++i) {
         const Control pen = design::option(i);
         const std::string name = design::accessibleName(pen);
-        const char* row = design::control(i < 4 ? Control::Label6_1 : Control::Label6_0).caption;
+        const char* row = design::control(i < 4 ? Control::ThinLabel : Control::BoldLabel).caption;
         EXPECT_EQ(name, std::string(row) + " " + design::control(pen).caption) << i;
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 8u);
-    EXPECT_STREQ(design::accessibleName(Control::Command4), "コピーを消去");
+    EXPECT_STREQ(design::accessibleName(Control::EraseCopy), "コピーを消去");
 }
 
 TEST(PenNames, AreInTheDesignData) {

@@ -92,7 +92,7 @@ TEST(ChangeReportOf, ADragMoveNamesWhatMovedAndNothingElse) {
     Form1 f;
     f.Form_Load();
     Controller c(f);
-    c.Click(Control::Command6);
+    c.Click(Control::DE);
     c.PointerDown(kLeftButton, 400, 412);
     ChangeList changes;
     f.TakeChanges(changes);

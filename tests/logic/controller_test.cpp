@@ -18,10 +18,10 @@ class Everything : public ::testing::Test {
     void SetUp() override {
         f.End = [this] { ++ends; };
         f.Form_Load();
-        c.Click(Control::Command6);  // DE
-        c.Click(Control::Command3);  // DF
-        c.Click(Control::Command5);  // memo on
-        f.Line6[0].Visible = true;   // as after making the copy, which enables its eraser
+        c.Click(Control::DE);       // DE
+        c.Click(Control::DF);       // DF
+        c.Click(Control::Memo);     // memo on
+        f.Line6[0].Visible = true;  // as after making the copy, which enables its eraser
         f.Command4.Enabled = true;
     }
     Form1 f;
@@ -36,18 +36,18 @@ struct ClickCase {
 };
 
 const ClickCase kClicks[] = {
-    {Control::Command1, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
-    {Control::Command2, [](const Form1&, int ends) { return ends == 1; }},
-    {Control::Command3, [](const Form1& f, int) { return f.state.dfShown == 0; }},
-    {Control::Command4, [](const Form1& f, int) { return !f.Line6[0].Visible; }},
-    {Control::Command5, [](const Form1& f, int) { return f.state.memoMode == 0; }},
-    {Control::Command6, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
-    {Control::Command7, [](const Form1& f, int) { return f.Line4[0].Visible.get(); }},
-    {Control::Command8, [](const Form1& f, int) { return f.Line2[0].Visible.get(); }},
-    {Control::Check1, [](const Form1& f, int) { return f.Check1.Value() == 1; }},
-    {Control::Check2, [](const Form1& f, int) { return f.Check2.Value() == 1; }},
-    {Control::Option1_7, [](const Form1& f, int) { return f.gamen.DrawWidth == 20; }},
-    {Control::Option1_1, [](const Form1& f, int) { return f.state.penColor == 14; }},
+    {Control::InitialScreen, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
+    {Control::Quit, [](const Form1&, int ends) { return ends == 1; }},
+    {Control::DF, [](const Form1& f, int) { return f.state.dfShown == 0; }},
+    {Control::EraseCopy, [](const Form1& f, int) { return !f.Line6[0].Visible; }},
+    {Control::Memo, [](const Form1& f, int) { return f.state.memoMode == 0; }},
+    {Control::DE, [](const Form1& f, int) { return !f.Line2[1].Visible; }},
+    {Control::Hint2, [](const Form1& f, int) { return f.Line4[0].Visible.get(); }},
+    {Control::Hint1, [](const Form1& f, int) { return f.Line2[0].Visible.get(); }},
+    {Control::Lengths1, [](const Form1& f, int) { return f.Check1.Value() == 1; }},
+    {Control::Lengths2, [](const Form1& f, int) { return f.Check2.Value() == 1; }},
+    {Control::BoldEraser, [](const Form1& f, int) { return f.gamen.DrawWidth == 20; }},
+    {Control::ThinYellow, [](const Form1& f, int) { return f.state.penColor == 14; }},
 };
 
 // A case reads as its control's design name, and is named after it: "Option1(7)" is Option1_7.
@@ -103,44 +103,44 @@ TEST_P(ClickOf, DoesNothingWhileGamenHoldsThePointer) {
 INSTANTIATE_TEST_SUITE_P(Controls, ClickOf, ::testing::ValuesIn(kClicks), CaseName);
 
 TEST_F(Everything, AToggleRunsOnceAClick) {
-    c.Click(Control::Command8);
-    c.Click(Control::Command8);
+    c.Click(Control::Hint1);
+    c.Click(Control::Hint1);
     EXPECT_FALSE(f.Line2[0].Visible);  // shown, then hidden: not twice per click
-    c.Click(Control::Check1);
-    c.Click(Control::Check1);
+    c.Click(Control::Lengths1);
+    c.Click(Control::Lengths1);
     EXPECT_EQ(f.Check1.Value(), 0);
 }
 
 TEST_F(Everything, LabelsAndTheSurfaceHaveNoClickHandling) {
     const std::vector<test::Placement> before = test::Placements(f);
-    for (Control id : {Control::Label1, Control::Label6_0, Control::Label6_1, Control::gamen})
+    for (Control id : {Control::Heading, Control::BoldLabel, Control::ThinLabel, Control::gamen})
         c.Click(id);
     EXPECT_TRUE(test::Placements(f) == before);
     EXPECT_EQ(f.state.memoMode, 1);
 }
 
 TEST_F(Everything, StatesFollowTheModel) {
-    EXPECT_TRUE(c.State(Control::Command7).enabled);
+    EXPECT_TRUE(c.State(Control::Hint2).enabled);
     f.Command7.Enabled = false;
-    EXPECT_FALSE(c.State(Control::Command7).enabled);
+    EXPECT_FALSE(c.State(Control::Hint2).enabled);
     f.Check2.SetValue(1);
-    EXPECT_TRUE(c.State(Control::Check2).checked);
-    c.Click(Control::Option1_5);
+    EXPECT_TRUE(c.State(Control::Lengths2).checked);
+    c.Click(Control::BoldYellow);
     for (size_t i = 0; i < f.Option1.size(); ++i)
         EXPECT_EQ(c.State(design::option(i)).checked, i == 5) << i;
 }
 
 // A lost release ends the hold as the release would have: the drag ends and DE is red again.
 TEST_F(Everything, ALostPointerEndsTheDragAsAReleaseWould) {
-    c.Click(Control::Command5);  // memo off
+    c.Click(Control::Memo);  // memo off
     c.PointerDown(kLeftButton, 400, 412);
     c.PointerMove(kLeftButton, 400, 380);
-    ASSERT_EQ(f.state.dragMode, 1);
+    ASSERT_EQ(f.state.dragMode, DragMode::DE);
     c.PointerLost();
     EXPECT_FALSE(c.HoldsPointer());
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     EXPECT_EQ(f.Line2[1].BorderColor, design::kRed);
-    c.Click(Control::Command6);
+    c.Click(Control::DE);
     EXPECT_FALSE(f.Line2[1].Visible);  // the controls answer again
     c.PointerLost();                   // with nothing held, nothing happens
     EXPECT_FALSE(f.Line2[1].Visible);
@@ -221,21 +221,21 @@ TEST_P(HoldEndsBy, ReleasingEachButtonThatIsNoLongerDown) {
             Form1 f;
             f.Form_Load();
             Controller c(f);
-            c.Click(Control::Command6);  // DE
-            if (memo) c.Click(Control::Command5);
+            c.Click(Control::DE);  // DE
+            if (memo) c.Click(Control::Memo);
             for (int16_t code : {16, 8, 4, 2, 1})
                 if (buttons & code) c.PointerDown(code, 400, 412);
             ASSERT_EQ(c.HeldButtons(), buttons);
             const bool left = buttons & kLeftButton;
             const bool pen = memo && !(buttons & kRightButton);  // the reset ends the pen
-            ASSERT_EQ(f.state.dragMode, left && !pen ? 1 : 0);
+            ASSERT_EQ(f.state.dragMode, left && !pen ? DragMode::DE : DragMode::None);
             ASSERT_EQ(f.state.penDown, left && pen ? 1 : 0);
 
             const int16_t down = GetParam().end(c, buttons);
             EXPECT_EQ(c.HeldButtons(), down);
             EXPECT_EQ(c.HoldsPointer(), down != 0);
             if (down != buttons) {  // a release ends the drag and the pen, and comes first
-                EXPECT_EQ(f.state.dragMode, 0);
+                EXPECT_EQ(f.state.dragMode, DragMode::None);
                 EXPECT_EQ(f.state.penDown, 0);
                 EXPECT_EQ(f.Line2[1].BorderColor, design::kRed);
                 EXPECT_EQ(f.Line2[1].Y1, 412.0f);
@@ -245,7 +245,7 @@ TEST_P(HoldEndsBy, ReleasingEachButtonThatIsNoLongerDown) {
             EXPECT_FALSE(c.HoldsPointer());
             EXPECT_FALSE(c.PointerLost());
             const int16_t memoMode = f.state.memoMode;
-            c.Click(Control::Command5);
+            c.Click(Control::Memo);
             EXPECT_NE(f.state.memoMode, memoMode);
         }
     }

@@ -77,9 +77,9 @@ int CaptionTenths(const std::string& caption) {
     }
 
     const bool magenta = f.Line2[1].BorderColor == test::kMagenta;
-    if (magenta != (f.state.dragMode == 1)) {
-        return ::testing::AssertionFailure()
-               << "DE magenta " << magenta << " with dragMode " << f.state.dragMode;
+    if (magenta != (f.state.dragMode == DragMode::DE)) {
+        return ::testing::AssertionFailure() << "DE magenta " << magenta << " with dragMode "
+                                             << static_cast<int>(f.state.dragMode);
     }
     return ::testing::AssertionSuccess();
 }

@@ -78,7 +78,7 @@ struct DragCase {
     const char* name;
     bool df;
     std::vector<PointerEvent> events;
-    int16_t dragMode;
+    DragMode dragMode;
     float deY;
     bool copy;
     float lastX, lastY;
@@ -95,7 +95,7 @@ TEST_P(DragState, FollowsTheEvents) {
     for (size_t i = 0; i < c.events.size(); ++i) {
         Send(f, c.events[i]);
         // DE is magenta exactly while it is dragged.
-        EXPECT_EQ(f.Line2[1].BorderColor, f.state.dragMode == 1 ? kMagenta : kRed)
+        EXPECT_EQ(f.Line2[1].BorderColor, f.state.dragMode == DragMode::DE ? kMagenta : kRed)
             << "after event " << i;
     }
     EXPECT_EQ(f.state.dragMode, c.dragMode);
@@ -110,16 +110,32 @@ TEST_P(DragState, FollowsTheEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, DragState,
     ::testing::Values(
-        DragCase{"BandTopIsInclusive", false, {Press(400, 362)}, 1, 412, false, 400, 362},
-        DragCase{"BandBottomIsExclusive", false, {Press(400, 462)}, 0, 412, false, 400, 462},
-        DragCase{"AboveTheBand", false, {Press(400, 361.5f)}, 0, 412, false, 400, 361.5f},
-        DragCase{"BandReachesTheLeftEdge", false, {Press(20, 400)}, 1, 412, false, 20, 400},
         DragCase{
-            "BandReachesTheRightEdge", false, {Press(788, 461.5f)}, 1, 412, false, 788, 461.5f},
+            "BandTopIsInclusive", false, {Press(400, 362)}, DragMode::DE, 412, false, 400, 362},
+        DragCase{"BandBottomIsExclusive",
+                 false,
+                 {Press(400, 462)},
+                 DragMode::None,
+                 412,
+                 false,
+                 400,
+                 462},
+        DragCase{
+            "AboveTheBand", false, {Press(400, 361.5f)}, DragMode::None, 412, false, 400, 361.5f},
+        DragCase{
+            "BandReachesTheLeftEdge", false, {Press(20, 400)}, DragMode::DE, 412, false, 20, 400},
+        DragCase{"BandReachesTheRightEdge",
+                 false,
+                 {Press(788, 461.5f)},
+                 DragMode::DE,
+                 412,
+                 false,
+                 788,
+                 461.5f},
         DragCase{"MoveShiftsDEVertically",
                  false,
                  {Press(400, 412), Move(300, 380)},
-                 1,
+                 DragMode::DE,
                  380,
                  false,
                  300,
@@ -127,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"GrabbedThirtyBelowStaysThirtyAbove",
                  false,
                  {Press(400, 442), Move(600, 542)},
-                 1,
+                 DragMode::DE,
                  512,
                  false,
                  600,
@@ -135,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"ReleaseEndsTheDrag",
                  false,
                  {Press(400, 412), Move(400, 380), Release()},
-                 0,
+                 DragMode::None,
                  380,
                  false,
                  400,
@@ -143,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"ReleaseOfTheRightButtonEndsTheDrag",
                  false,
                  {Press(400, 412), Move(400, 380), Release(kRightButton)},
-                 0,
+                 DragMode::None,
                  380,
                  false,
                  400,
@@ -151,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"ReleaseOfTheMiddleButtonEndsTheDrag",
                  false,
                  {Press(400, 412), Move(400, 380), Release(kMiddleButton)},
-                 0,
+                 DragMode::None,
                  380,
                  false,
                  400,
@@ -159,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"MovesAfterTheReleaseChangeNothing",
                  false,
                  {Press(400, 412), Move(400, 380), Release(), Move(100, 200)},
-                 0,
+                 DragMode::None,
                  380,
                  false,
                  400,
@@ -167,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"MiddlePressOnlyStoresThePointer",
                  false,
                  {Press(300, 412, kMiddleButton), Move(300, 300)},
-                 0,
+                 DragMode::None,
                  412,
                  false,
                  300,
@@ -175,24 +191,64 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"DraggedOffTheTopIsOutOfReach",
                  false,
                  {Press(400, 412), Move(400, -100), Release(), Press(400, 0), Move(400, 300)},
-                 0,
+                 DragMode::None,
                  -100,
                  false,
                  400,
                  0},
-        DragCase{"NoCopyWhileDFIsHidden", false, {Press(216, 470)}, 0, 412, false, 216, 470},
-        DragCase{"CopySquareInside", true, {Press(216, 470)}, 2, 412, true, 216, 470},
-        DragCase{"CopySquareBottomIsExclusive", true, {Press(216, 531)}, 0, 412, false, 216, 531},
-        DragCase{"CopySquareTopIsInclusive", true, {Press(216, 431)}, 2, 412, true, 216, 431},
-        DragCase{
-            "CopySquareLeftIsInclusive", true, {Press(166.2f, 500)}, 2, 412, true, 166.2f, 500},
-        DragCase{"LeftOfTheCopySquare", true, {Press(166.19f, 500)}, 0, 412, false, 166.19f, 500},
-        DragCase{
-            "CopySquareRightIsExclusive", true, {Press(266.2f, 500)}, 0, 412, false, 266.2f, 500},
+        DragCase{"NoCopyWhileDFIsHidden",
+                 false,
+                 {Press(216, 470)},
+                 DragMode::None,
+                 412,
+                 false,
+                 216,
+                 470},
+        DragCase{"CopySquareInside", true, {Press(216, 470)}, DragMode::Copy, 412, true, 216, 470},
+        DragCase{"CopySquareBottomIsExclusive",
+                 true,
+                 {Press(216, 531)},
+                 DragMode::None,
+                 412,
+                 false,
+                 216,
+                 531},
+        DragCase{"CopySquareTopIsInclusive",
+                 true,
+                 {Press(216, 431)},
+                 DragMode::Copy,
+                 412,
+                 true,
+                 216,
+                 431},
+        DragCase{"CopySquareLeftIsInclusive",
+                 true,
+                 {Press(166.2f, 500)},
+                 DragMode::Copy,
+                 412,
+                 true,
+                 166.2f,
+                 500},
+        DragCase{"LeftOfTheCopySquare",
+                 true,
+                 {Press(166.19f, 500)},
+                 DragMode::None,
+                 412,
+                 false,
+                 166.19f,
+                 500},
+        DragCase{"CopySquareRightIsExclusive",
+                 true,
+                 {Press(266.2f, 500)},
+                 DragMode::None,
+                 412,
+                 false,
+                 266.2f,
+                 500},
         DragCase{"InsideTheCopySquaresRightEdge",
                  true,
                  {Press(266.19f, 500)},
-                 2,
+                 DragMode::Copy,
                  412,
                  true,
                  266.19f,
@@ -200,16 +256,23 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"InBandAndCopySquareDragsOnlyTheCopy",
                  true,
                  {Press(216, 440), Move(316, 300)},
-                 2,
+                 DragMode::Copy,
                  412,
                  true,
                  316,
                  300},
-        DragCase{"BandStillGrabsWithDFShown", true, {Press(400, 412)}, 1, 412, false, 400, 412},
+        DragCase{"BandStillGrabsWithDFShown",
+                 true,
+                 {Press(400, 412)},
+                 DragMode::DE,
+                 412,
+                 false,
+                 400,
+                 412},
         DragCase{"ReleaseEndsTheCopyDrag",
                  true,
                  {Press(216, 470), Move(250, 450), Release()},
-                 0,
+                 DragMode::None,
                  412,
                  true,
                  250,
@@ -317,7 +380,7 @@ TEST_F(DEShown, BelowBCDEIsLongerThanBC) {
 TEST_F(DFShown, RightPressDuringADragResetsAndDEIsRedWhenShownAgain) {
     f.Check1.Click();
     Send(f, {Press(400, 412), Move(400, 300), Press(420, 310, kRightButton)});
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     EXPECT_EQ(f.state.dfShown, 0);
     EXPECT_EQ(f.Line2[1].BorderColor, kRed);
     EXPECT_FALSE(f.Line2[1].Visible);
@@ -336,7 +399,7 @@ TEST_F(DFShown, RightPressDuringADragResetsAndDEIsRedWhenShownAgain) {
 
 TEST_F(DFShown, RightPressDuringACopyDragResets) {
     Send(f, {Press(216, 470), Move(300, 300), Press(300, 300, kRightButton)});
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     EXPECT_TRUE(CopyHidden(f));
     EXPECT_FALSE(f.Command4.Enabled);
 }
@@ -367,7 +430,7 @@ TEST_F(DFShown, PressOnACopyLyingElsewhereDoesNothing) {
     Send(f, {Press(216, 470), Move(516, 170), Release()});
     // (540, 200) lies inside the moved copy, outside the DE band and the copy square.
     Send(f, {Press(540, 200), Move(600, 100)});
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     ExpectCopyAt(f, 300, -300);
 }
 
@@ -389,13 +452,13 @@ TEST_F(DFShown, HidingDFLeavesTheCopyButMakesNoNewOne) {
     f.Command3_Click();
     EXPECT_TRUE(CopyShown(f));
     Send(f, {Press(216, 470), Move(216, 480)});
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     ExpectCopyAt(f, 100, -100);
 }
 
 TEST_F(DFShown, MovesWithNothingDraggedChangeNothing) {
     Send(f, {Press(400, 600), Release()});
-    ASSERT_EQ(f.state.dragMode, 0);
+    ASSERT_EQ(f.state.dragMode, DragMode::None);
     f.Line4[1].X2 = 1000;  // DrawDF would place F afresh
     const std::vector<test::Placement> before = test::Placements(f);
     Send(f, {Move(300, 412), Move(216, 470)});

@@ -37,7 +37,7 @@ class DirtiedScreen : public ::testing::Test {
         const float mx = (f.Line4[1].X1 + f.Line4[1].X2) / 2;
         const float my = (f.Line4[0].Y1 + f.Line4[0].Y2) / 2;
         Send(f, {Press(mx, my), Move(mx + 50, my - 200), Release()});
-        ASSERT_EQ(f.state.dragMode, 0);
+        ASSERT_EQ(f.state.dragMode, DragMode::None);
         f.Command5_Click();
         f.Option1.Click(6);
         Send(f, {Press(100, 100), Move(200, 150), Move(250, 90)});
@@ -130,7 +130,7 @@ TEST_F(DirtiedScreen, ZerosTheModesAndKeepsTheStartAndPointerFields) {
     const FormState& s = f.state;
     EXPECT_EQ(s.memoMode, 0);
     EXPECT_EQ(s.penDown, 0);
-    EXPECT_EQ(s.dragMode, 0);
+    EXPECT_EQ(s.dragMode, DragMode::None);
     EXPECT_EQ(s.dfShown, 0);
     test::ExpectTheTriangle(s);
     EXPECT_EQ(s.deX1, 283);

@@ -3,6 +3,7 @@
 // stop is hidden, the pointer is held or the memo pen is on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -27,8 +28,8 @@ class Lesson {
     Lesson() {
         f.gamen.AttachInk(&ink);
         f.Form_Load();
-        for (Control id : {Control::Command6, Control::Check1, Control::Check2, Control::Command8,
-                           Control::Command3, Control::Command7})
+        for (Control id : {Control::DE, Control::Lengths1, Control::Lengths2, Control::Hint1,
+                           Control::DF, Control::Hint2})
             c.Click(id);
     }
     // One drag by pointer, pressed at (x, y) and moved by each step in turn.
@@ -50,7 +51,7 @@ void ExpectSameFigure(const Lesson& byKeys, const Lesson& byPointer) {
     EXPECT_TRUE(Placements(byKeys.f) == Placements(byPointer.f));
     EXPECT_EQ(Visibilities(byKeys.f), Visibilities(byPointer.f));
     EXPECT_EQ(byKeys.f.Command4.Enabled, byPointer.f.Command4.Enabled);
-    EXPECT_EQ(byKeys.f.state.dragMode, 0);
+    EXPECT_EQ(byKeys.f.state.dragMode, DragMode::None);
     EXPECT_EQ(byKeys.f.Line2[1].BorderColor, test::kRed);
     EXPECT_FALSE(byKeys.c.HoldsPointer());
 }
@@ -93,9 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DEUpAHundredByOnes", KeyStop::DE, Repeat({0, -1}, 100)},
         KeyCase{"DEUpAHundredByTens", KeyStop::DE, Repeat({0, -10}, 10)},
         KeyCase{"DEDownAndBack", KeyStop::DE, Then(Repeat({0, 1}, 37), Repeat({0, -10}, 3))},
-        KeyCase{"DEAboveA", KeyStop::DE, Repeat({0, -10}, 30)},         // the letters change sides
-        KeyCase{"DEBelowBC", KeyStop::DE, Repeat({0, 10}, 20)},         // F beyond B
-        KeyCase{"DEOffTheSurface", KeyStop::DE, Repeat({0, -10}, 60)},  // out of sight, on it goes
+        KeyCase{"DEUpToA", KeyStop::DE, Then(Repeat({0, -10}, 27), Repeat({0, -1}, 5))},
+        KeyCase{"DEDownToB", KeyStop::DE, Then(Repeat({0, 10}, 13), Repeat({0, 1}, 8))},
         KeyCase{"CopyMadeByTheFirstStep", KeyStop::Copy, {{1, 0}}},
         KeyCase{"CopyMovedUpAlongAB", KeyStop::Copy,
                 Then(Repeat({10, -10}, 27), Repeat({1, -1}, 5))},
@@ -139,7 +139,7 @@ TEST(KeyStep, MovesTheCopyWhereItLiesAndMakesItAfreshAfterItsErasing) {
     EXPECT_EQ(l.f.Line6[0].Y1, y - 1);
     EXPECT_EQ(l.f.Label5[0].Left, x + 10 - 35);
 
-    l.c.Click(Control::Command4);
+    l.c.Click(Control::EraseCopy);
     EXPECT_FALSE(l.f.Line6[0].Visible);
     EXPECT_FALSE(l.f.Command4.Enabled);
     EXPECT_TRUE(l.c.KeyStep(KeyStop::Copy, 0, 1));
@@ -166,17 +166,17 @@ void ExpectRefused(Lesson& l, KeyStop stop, float dx, float dy) {
 
 TEST(KeyStep, NothingWithoutItsStop) {
     Lesson l;
-    l.c.Click(Control::Command1);  // the initial screen: no DE, no DF
+    l.c.Click(Control::InitialScreen);  // the initial screen: no DE, no DF
     EXPECT_FALSE(l.c.StopShown(KeyStop::DE));
     EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::DE, 0, -1);
     ExpectRefused(l, KeyStop::Copy, 1, 0);
 
-    l.c.Click(Control::Command6);  // DE alone
+    l.c.Click(Control::DE);  // DE alone
     EXPECT_TRUE(l.c.StopShown(KeyStop::DE));
     EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::Copy, 1, 0);
-    l.c.Click(Control::Command3);
+    l.c.Click(Control::DF);
     EXPECT_TRUE(l.c.StopShown(KeyStop::Copy));
 }
 
@@ -184,7 +184,7 @@ TEST(KeyStep, NothingWithoutItsStop) {
 TEST(KeyStep, NothingForTheCopyOnceDFIsHidden) {
     Lesson l;
     l.c.KeyStep(KeyStop::Copy, 10, 10);
-    l.c.Click(Control::Command3);
+    l.c.Click(Control::DF);
     ASSERT_TRUE(l.f.Line6[0].Visible);
     EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::Copy, 10, 0);
@@ -205,14 +205,17 @@ TEST(KeyStep, NothingWhileGamenHoldsThePointer) {
 TEST(KeyStep, NothingAndNoInkWithTheMemoPenOn) {
     Lesson l;
     l.c.KeyStep(KeyStop::Copy, 10, 0);
-    l.c.Click(Control::Command5);
+    l.c.Click(Control::Memo);
+    EXPECT_FALSE(l.c.StopShown(KeyStop::DE));  // the pen's: out of the keys' way
+    EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::DE, 0, -10);
     ExpectRefused(l, KeyStop::Copy, 0, 10);
     l.Drag(100, 100, {{5, 5}});
     ASSERT_EQ(l.ink.strokes.size(), 1u);
     l.ink.strokes.clear();
     ExpectRefused(l, KeyStop::DE, 0, 1);
-    l.c.Click(Control::Command5);  // off again: the keys work, and still draw nothing
+    l.c.Click(Control::Memo);  // off again: the keys work, and still draw nothing
+    EXPECT_TRUE(l.c.StopShown(KeyStop::DE));
     EXPECT_TRUE(l.c.KeyStep(KeyStop::DE, 0, 1));
     EXPECT_TRUE(l.ink.strokes.empty());
 }
@@ -233,6 +236,171 @@ TEST(KeyStep, NothingForAnEmptyOrBrokenStep) {
     ExpectRefused(l, KeyStop::Copy, 790, 0);
     ExpectRefused(l, KeyStop::DE, 0, 638);
     EXPECT_TRUE(l.c.KeyStep(KeyStop::Copy, -789, 637));
+}
+
+// The copy's lines, or triangle DBF's before the copy is made, as a box.
+struct LinesBox {
+    float left = HUGE_VALF, top = HUGE_VALF, right = -HUGE_VALF, bottom = -HUGE_VALF;
+};
+LinesBox CopyBox(const Form1& f) {
+    LinesBox b;
+    for (const LineElement& l : f.Line6) {
+        b.left = std::min({b.left, l.X1.get(), l.X2.get()});
+        b.right = std::max({b.right, l.X1.get(), l.X2.get()});
+        b.top = std::min({b.top, l.Y1.get(), l.Y2.get()});
+        b.bottom = std::max({b.bottom, l.Y1.get(), l.Y2.get()});
+    }
+    return b;
+}
+
+// Held keys end at the range's end: D at A or at B, the copy's lines at gamen's edges, where a
+// drag by pointer by as much leaves them too. A step beyond it is refused.
+struct EndCase {
+    const char* name;
+    KeyStop stop;
+    Step step;
+    int times;
+};
+void PrintTo(const EndCase& k, std::ostream* os) {
+    *os << k.name;
+}
+class RangeEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(RangeEnd, KeysStopThereAsADragThereWould) {
+    const EndCase& k = GetParam();
+    Lesson byKeys, byPointer;
+    const Form1& f = byKeys.f;
+    // What each step made, for the drag to make too.
+    std::vector<Step> made;
+    const auto at = [&] {
+        return k.stop == KeyStop::DE || !f.Line6[0].Visible ? Step{f.Line4[0].X1, f.Line4[0].Y1}
+                                                            : Step{f.Line6[0].X1, f.Line6[0].Y1};
+    };
+    for (int i = 0; i < k.times; ++i) {
+        const Step before = at();
+        if (byKeys.c.KeyStep(k.stop, k.step.dx, k.step.dy)) {
+            const Step after = at();
+            made.push_back({after.dx - before.dx, after.dy - before.dy});
+        }
+    }
+    EXPECT_LT(made.size(), static_cast<size_t>(k.times));
+    EXPECT_FALSE(byKeys.c.KeyStep(k.stop, k.step.dx, k.step.dy));
+    if (k.stop == KeyStop::DE) {
+        EXPECT_EQ(f.Line2[1].Y1, k.step.dy < 0 ? f.state.ay : f.state.by);
+        byPointer.Drag(780, byPointer.f.Line2[1].Y1 + 20, made);
+    } else {
+        const LinesBox b = CopyBox(f);
+        EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= 789 && b.bottom <= 637)
+            << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+        // At the edge that it was pushed against, to within a step of a float.
+        const float edge = k.step.dx < 0   ? b.left
+                           : k.step.dx > 0 ? 789 - b.right
+                           : k.step.dy < 0 ? b.top
+                                           : 637 - b.bottom;
+        EXPECT_LT(edge, 0.001f);
+        byPointer.Drag(byPointer.copyX() - 30, byPointer.copyY() + 20, made);
+    }
+    ExpectSameFigure(byKeys, byPointer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RangeEnd,
+                         ::testing::Values(EndCase{"DEUpToA", KeyStop::DE, {0, -10}, 100},
+                                           EndCase{"DEDownToB", KeyStop::DE, {0, 10}, 100},
+                                           EndCase{"DEUpByOnes", KeyStop::DE, {0, -1}, 400},
+                                           EndCase{"CopyLeft", KeyStop::Copy, {-10, 0}, 400},
+                                           EndCase{"CopyRight", KeyStop::Copy, {10, 0}, 400},
+                                           EndCase{"CopyUp", KeyStop::Copy, {0, -10}, 400},
+                                           EndCase{"CopyDown", KeyStop::Copy, {0, 10}, 400}));
+
+// Where a drag by pointer took it beyond the range, a key takes it back towards it, and no
+// further away; the slider's value stays at the range's end meanwhile.
+TEST(KeyStep, FromBeyondTheRangeOnlyBackTowardsIt) {
+    Lesson l;
+    l.Drag(780, 412, {{0, -362}});  // DE at 50, above A
+    ASSERT_EQ(l.f.Line2[1].Y1, 50);
+    const SliderValue high = l.c.Slider(KeyStop::DE);
+    EXPECT_EQ(high.max, 637 - 137);
+    EXPECT_EQ(high.min, 637 - 550);
+    EXPECT_EQ(high.now, high.max);
+    ExpectRefused(l, KeyStop::DE, 0, -1);
+    EXPECT_TRUE(l.c.KeyStep(KeyStop::DE, 0, 10));
+    EXPECT_EQ(l.f.Line2[1].Y1, 60);
+
+    l.Drag(l.copyX(), l.copyY(), {{-300, 0}});  // the copy half off gamen's left edge
+    ASSERT_LT(CopyBox(l.f).left, 0);
+    const float x = l.f.Line6[0].X1;
+    ExpectRefused(l, KeyStop::Copy, -10, 0);
+    EXPECT_TRUE(l.c.KeyStep(KeyStop::Copy, 0, 10));  // along the edge
+    EXPECT_TRUE(l.c.KeyStep(KeyStop::Copy, 10, 0));
+    EXPECT_EQ(l.f.Line6[0].X1, x + 10);
+    EXPECT_EQ(l.c.Slider(KeyStop::Copy).now, std::max(0.0f, std::round(x + 10)));
+}
+
+// The keys by the stops' table: an arrow moves a pixel, with Shift ten, Page Up and Page Down ten;
+// DE takes no left or right. A table of other steps moves by those.
+TEST(KeyPress, StepsByTheStopsTable) {
+    Lesson l;
+    const float y = l.f.Line2[1].Y1;
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::DE, StopKey::Up, false));
+    EXPECT_EQ(l.f.Line2[1].Y1, y - 1);
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::DE, StopKey::Down, true));
+    EXPECT_EQ(l.f.Line2[1].Y1, y + 9);
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::DE, StopKey::PageUp, false));
+    EXPECT_EQ(l.f.Line2[1].Y1, y - 1);
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::DE, StopKey::PageDown, true));
+    EXPECT_EQ(l.f.Line2[1].Y1, y + 9);
+    ExpectRefused(l, KeyStop::DE, 0, 0);
+    EXPECT_FALSE(l.c.KeyPress(KeyStop::DE, StopKey::Left, false));
+    EXPECT_FALSE(l.c.KeyPress(KeyStop::DE, StopKey::Right, true));
+    EXPECT_EQ(l.f.Line2[1].Y1, y + 9);
+
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::Copy, StopKey::Left, true));
+    const float x = l.f.Line6[0].X1;
+    EXPECT_EQ(x, l.f.Line4[0].X1 - 10);
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::Copy, StopKey::Right, false));
+    EXPECT_TRUE(l.c.KeyPress(KeyStop::Copy, StopKey::PageDown, false));
+    EXPECT_EQ(l.f.Line6[0].X1, x + 1);
+    EXPECT_EQ(l.f.Line6[0].Y1, l.f.Line4[0].Y1 + 10);
+
+    StopTable other = design::kStops;
+    other[0].step = 3;
+    other[0].largeStep = 7;
+    Form1 f;
+    f.Form_Load();
+    Controller c(f, other);
+    c.Click(Control::DE);
+    const float start = f.Line2[1].Y1;
+    c.KeyPress(KeyStop::DE, StopKey::Up, false);
+    EXPECT_EQ(f.Line2[1].Y1, start - 3);
+    c.KeyPress(KeyStop::DE, StopKey::PageDown, false);
+    EXPECT_EQ(f.Line2[1].Y1, start + 4);
+}
+
+// A value is announced at a move's end at once, and during a long one once a second at most.
+TEST(Announcing, AtTheEndAndAtMostOnceASecondMeanwhile) {
+    Lesson l;
+    EXPECT_EQ(l.c.AnnounceWait(KeyStop::DE, 5000, false), 0);
+    l.c.Announced(5000);
+    EXPECT_EQ(l.c.AnnounceWait(KeyStop::DE, 5001, false), 999);
+    EXPECT_EQ(l.c.AnnounceWait(KeyStop::Copy, 5600, false), 400);
+    EXPECT_EQ(l.c.AnnounceWait(KeyStop::DE, 5600, true), 0);
+    EXPECT_EQ(l.c.AnnounceWait(KeyStop::DE, 6000, false), 0);
+}
+
+// The stop is none of the hold's while nothing is dragged: a press on nothing, the memo pen.
+TEST(DraggedStop, IsWhatTheHeldPointerDrags) {
+    Lesson l;
+    EXPECT_FALSE(l.c.DraggedStop());
+    l.c.PointerDown(kLeftButton, 780, 412);
+    EXPECT_EQ(l.c.DraggedStop(), KeyStop::DE);
+    l.c.PointerUp(kLeftButton, 780, 412);
+    EXPECT_FALSE(l.c.DraggedStop());
+    l.c.PointerDown(kLeftButton, l.copyX(), l.copyY());
+    EXPECT_EQ(l.c.DraggedStop(), KeyStop::Copy);
+    l.c.PointerUp(kLeftButton, l.copyX(), l.copyY());
+    l.c.PointerDown(kLeftButton, 20, 20);
+    EXPECT_TRUE(l.c.HoldsPointer());
+    EXPECT_FALSE(l.c.DraggedStop());
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ using test::PlaceDE;
 using test::Point;
 using test::TenthsText;
 
-enum Value : size_t { kAD = 0, kAE = 1, kAB = 2, kAC = 3, kDB = 4, kEC = 5 };
-
 // A window right after start-up with DE shown at its start position.
 class LengthLabels : public ::testing::Test {
   protected:

@@ -160,7 +160,7 @@ TEST_F(Memo, MemoOnBlocksDraggingAndCopying) {
     f.Command5_Click();
     // (216, 440) lies in the DE band and in the copy square.
     Send(f, {Press(216, 440), Move(216, 300)});
-    EXPECT_EQ(f.state.dragMode, 0);
+    EXPECT_EQ(f.state.dragMode, DragMode::None);
     EXPECT_EQ(f.state.penDown, 1);
     EXPECT_EQ(f.Line2[1].Y1, 412);
     EXPECT_EQ(f.Line2[1].BorderColor, kRed);

@@ -58,7 +58,7 @@ TEST_F(StartUp, RecordHoldsTheVerticesAndZerosElsewhere) {
     EXPECT_EQ(s.deY1, 0);
     EXPECT_EQ(s.deX2, 0);
     EXPECT_EQ(s.deY2, 0);
-    EXPECT_EQ(s.dragMode, 0);
+    EXPECT_EQ(s.dragMode, DragMode::None);
     EXPECT_EQ(s.lastX, 0);
     EXPECT_EQ(s.lastY, 0);
     EXPECT_EQ(s.dfShown, 0);

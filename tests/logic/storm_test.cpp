@@ -37,7 +37,7 @@ TEST_P(Storm, EveryEventLeavesAWholeFigure) {
         const char* event = nullptr;
         ASSERT_NO_THROW(event = storm.next(controller)) << "seed " << seed << ", event " << n;
         std::string broken = invariants.check(f);
-        if (broken.empty() && f.state.dragMode != 0 && !controller.HoldsPointer())
+        if (broken.empty() && f.state.dragMode != DragMode::None && !controller.HoldsPointer())
             broken = "a drag goes on with no button held";
         if (broken.empty() && controller.HeldButtons() != storm.held())
             broken = "gamen holds buttons " + std::to_string(controller.HeldButtons()) + ", not " +

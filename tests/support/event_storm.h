@@ -109,7 +109,7 @@ class EventStorm {
     // figure has time to grow.
     const char* click(Controller& c) {
         Control id = static_cast<Control>(pick(0, static_cast<int>(kControlCount) - 1));
-        if (id == Control::Command1 && pick(0, 20) != 0) id = Control::Command6;
+        if (id == Control::InitialScreen && pick(0, 20) != 0) id = Control::DE;
         c.Click(id);
         return design::control(id).name;
     }

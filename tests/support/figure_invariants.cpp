@@ -78,9 +78,10 @@ std::string InvariantChecker::checkControls(const Form1& f) const {
         return "DB shown without 長さ２";
     if (f.Label8[0].Visible && !de) return "a value shown without DE";
 
-    if ((f.Line2[1].BorderColor == kMagenta) != (f.state.dragMode == 1))
+    if ((f.Line2[1].BorderColor == kMagenta) != (f.state.dragMode == DragMode::DE))
         return "DE is magenta other than while it is dragged";
-    if (f.state.dragMode < 0 || f.state.dragMode > 2) return "an unknown drag";
+    const auto drag = static_cast<int16_t>(f.state.dragMode);
+    if (drag < 0 || drag > 2) return "an unknown drag";
     return {};
 }
 
