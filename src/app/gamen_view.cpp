@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #include "app/fonts.h"
 #include "app/gamen_accessible.h"
@@ -31,32 +32,40 @@ constexpr qint64 kInkSliceMs = 16;
 // Device pixels around an extent: a touched pixel's far side, half a pixel beyond its centre, and
 // as much again lost where the extent's edges are rounded to the device's grid.
 constexpr qreal kMargin = 1.5;
-constexpr float kStopStep = 1, kStopStepShift = 10;  // surface pixels an arrow moves a stop
-constexpr qreal kStopRingGap = 3;                    // surface pixels between a stop and its ring
 
-int16_t buttonCode(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton:
-            return kLeftButton;
-        case Qt::RightButton:
-            return kRightButton;
-        case Qt::MiddleButton:
-            return kMiddleButton;
-        case Qt::BackButton:
-            return 8;
-        case Qt::ForwardButton:
-            return 16;
-        default:
-            return 0;
-    }
+// Qt's mouse buttons and the model's codes for them.
+struct ButtonCode {
+    Qt::MouseButton qt;
+    int16_t code;
+};
+constexpr ButtonCode kButtonCodes[] = {{Qt::LeftButton, kLeftButton},
+                                       {Qt::RightButton, kRightButton},
+                                       {Qt::MiddleButton, kMiddleButton},
+                                       {Qt::BackButton, kBackButton},
+                                       {Qt::ForwardButton, kForwardButton}};
+
+// The model's code of a button, or of the buttons held as a mask; 0 for any other.
+int16_t buttonsCode(Qt::MouseButtons buttons) {
+    int16_t code = 0;
+    for (const ButtonCode& b : kButtonCodes)
+        if (buttons & b.qt) code = static_cast<int16_t>(code | b.code);
+    return code;
 }
 
-int16_t buttonsCode(Qt::MouseButtons held) {
-    int16_t code = 0;
-    for (const Qt::MouseButton b :
-         {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
-        if (held & b) code = static_cast<int16_t>(code | buttonCode(b));
-    return code;
+// Qt's keys for those that move a stop.
+struct KeyName {
+    int qt;
+    StopKey key;
+};
+constexpr KeyName kStopKeys[] = {
+    {Qt::Key_Up, StopKey::Up},         {Qt::Key_Down, StopKey::Down},
+    {Qt::Key_Left, StopKey::Left},     {Qt::Key_Right, StopKey::Right},
+    {Qt::Key_PageUp, StopKey::PageUp}, {Qt::Key_PageDown, StopKey::PageDown}};
+
+const StopKey* stopKey(const QKeyEvent* event) {
+    for (const KeyName& k : kStopKeys)
+        if (k.qt == event->key()) return &k.key;
+    return nullptr;
 }
 
 }  // namespace
@@ -73,6 +82,9 @@ GamenView::GamenView(Controller& controller, std::function<void()> handled, QWid
     installGamenAccessible();
     form_.gamen.AttachInk(&ink_);
     inkSlices_.setSingleShot(true);
+    announceLater_.setSingleShot(true);
+    connect(&announceLater_, &QTimer::timeout, this, [this] { tellScreenReader(); });
+    clock_.start();
     connect(&inkSlices_, &QTimer::timeout, this, [this] {
         if (ink_.redrawSlice(kInkSliceMs)) {
             inkSlices_.start();
@@ -368,7 +380,7 @@ void GamenView::moveEvent(QMoveEvent*) {
 
 void GamenView::mousePressEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    controller_.PointerDown(buttonCode(event->button()), static_cast<float>(at.x()),
+    controller_.PointerDown(buttonsCode(event->button()), static_cast<float>(at.x()),
                             static_cast<float>(at.y()));
     handled_();
 }
@@ -382,47 +394,40 @@ void GamenView::mouseMoveEvent(QMouseEvent* event) {
 
 void GamenView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
-    controller_.PointerUp(buttonCode(event->button()), static_cast<float>(at.x()),
+    controller_.PointerUp(buttonsCode(event->button()), static_cast<float>(at.x()),
                           static_cast<float>(at.y()));
     handled_();
 }
 
-// Arrows, with Shift ten times as far; any other modifier leaves the key to others. An arrow
-// that the stop does not take is used up all the same, so that it never moves the focus.
+// The stop's keys, by its table; any modifier but Shift leaves the key to others. A key that the
+// stop does not take is used up all the same, so that an arrow never moves the focus. A move by
+// keys ends with the key's release.
 void GamenView::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers others =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    const float step = (event->modifiers() & Qt::ShiftModifier) ? kStopStepShift : kStopStep;
-    float dx = 0, dy = 0;
-    switch (event->key()) {
-        case Qt::Key_Up:
-            dy = -step;
-            break;
-        case Qt::Key_Down:
-            dy = step;
-            break;
-        case Qt::Key_Left:
-            dx = -step;
-            break;
-        case Qt::Key_Right:
-            dx = step;
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
+    const StopKey* key = stopKey(event);
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
     }
-    if (others != Qt::NoModifier) {
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
         event->ignore();
         return;
     }
     event->accept();
-    keyFocus_ = true;
-    if (stop_ == KeyStop::DE && dy == 0) {
-        handled_();  // nothing moves, but the ring shows where the keys go
+    keyFocus_ = true;  // the ring shows where the keys go, whether anything moves or not
+    keyMoving_ = KeyOf(controller_.Stop(stop_), *key) != nullptr;
+    controller_.KeyPress(stop_, *key, event->modifiers() & Qt::ShiftModifier);
+    handled_();
+}
+
+void GamenView::keyReleaseEvent(QKeyEvent* event) {
+    if (!stopKey(event) || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
         return;
     }
-    controller_.KeyStep(stop_, dx, dy);
-    handled_();
+    event->accept();
+    if (!keyMoving_) return;
+    keyMoving_ = false;
+    tellScreenReader();
 }
 
 void GamenView::focusInEvent(QFocusEvent* event) {
@@ -456,36 +461,28 @@ void GamenView::syncStops() {
     setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
     if (!controller_.StopShown(stop_)) stop_ = KeyStop::DE;
     if (!any && hasFocus()) focusNextChild();
-    if (!controller_.HoldsPointer()) tellScreenReader();
+    tellScreenReader();
 }
 
-// The stop's lines, letters and marks, and a gap around them, so that the ring hides none of them.
+// What the stop's table says that its ring goes round, where it was drawn, and the gap around it,
+// so that the ring hides none of it.
 QRect GamenView::stopRect() const {
+    const StopDesign& stop = controller_.Stop(stop_);
     QRectF r;
-    const auto line = [&r](const LineElement& l) {
-        r |= QRectF(QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2)).normalized();
-    };
-    const auto letter = [&r](const LabelElement& l) {
-        const qreal size = l.Font.get().pixelSize;
-        r |= QRectF(l.Left, l.Top, size, size);
-    };
-    if (stop_ == KeyStop::DE) {
-        for (size_t i = 1; i <= 3; ++i) line(i == 1 ? form_.Line2[1] : form_.Line3[i]);
-        letter(form_.Label3[1]);
-        letter(form_.Label3[2]);
-    } else if (form_.Line6[0].Visible) {
-        for (size_t i = 0; i <= 2; ++i) {
-            line(form_.Line6[i]);
-            letter(form_.Label5[i]);
+    for (const ElementId id : OutlineOf(stop, form_)) {
+        const auto i = static_cast<size_t>(id);
+        if (extents_[i].empty()) continue;  // hidden, or outside the drawing area
+        const Placed& p = placed_[i];
+        if (design::element(id).kind == ElementKind::Line) {
+            const qreal half = p.pen.width / 2;
+            r |= QRectF(p.line.p1(), p.line.p2()).normalized().adjusted(-half, -half, half, half);
+        } else {
+            r |= p.caption.bounds(p.corner);
         }
-    } else {
-        for (size_t i = 0; i <= 2; ++i) line(form_.Line4[i]);
-        letter(form_.Label3[1]);
-        letter(form_.Label2[1]);
-        letter(form_.Label4);
     }
-    r.adjust(-kStopRingGap, -kStopRingGap, kStopRingGap, kStopRingGap);
-    const QRectF inWidget(fromSurface(r.topLeft()), fromSurface(r.bottomRight()));
+    if (r.isNull()) return QRect();
+    const qreal gap = stop.ringGap * placement_.surface.scale;
+    const QRectF inWidget = placement_.widget.unmap(r.adjusted(-gap, -gap, gap, gap));
     return inWidget.toAlignedRect() & areaInWidget_.toAlignedRect();
 }
 
@@ -502,6 +499,8 @@ QString GamenView::accessibleDescription() const {
     return QString::fromStdString(FigureDescription(form_));
 }
 
+// The name and the description at once; the value by the stop's table, during a move (a drag, a
+// held key) at most so often, and at its end.
 void GamenView::tellScreenReader() {
     const QString name = accessibleName(), value = accessibleValue();
     const QString description = accessibleDescription();
@@ -515,13 +514,24 @@ void GamenView::tellScreenReader() {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     }
-    if (value != toldValue_) {
-        QAccessibleValueChangeEvent changed(this, value);
-        QAccessible::updateAccessibility(&changed);
-        QAccessibleTextUpdateEvent text(this, 0, toldValue_, value);
-        QAccessible::updateAccessibility(&text);
-        toldValue_ = value;
+    if (value == toldValue_) {
+        announceLater_.stop();
+        return;
     }
+    const bool moving = keyMoving_ || controller_.DraggedStop();
+    const double now = static_cast<double>(clock_.elapsed());
+    const double wait = controller_.AnnounceWait(stop_, now, !moving);
+    if (wait > 0) {
+        if (!announceLater_.isActive()) announceLater_.start(static_cast<int>(std::ceil(wait)));
+        return;
+    }
+    announceLater_.stop();
+    controller_.Announced(now);
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleTextUpdateEvent text(this, 0, toldValue_, value);
+    QAccessible::updateAccessibility(&text);
+    toldValue_ = value;
 }
 
 void GamenView::focusOutEvent(QFocusEvent* event) {

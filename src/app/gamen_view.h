@@ -8,6 +8,7 @@
 // reports changed are repainted where they were and where they are.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -65,13 +66,13 @@ class GamenView : public QWidget {
     }
     const Placement& placement() const { return placement_; }
 
-    // The keys: while gamen has the focus, its stop takes the arrows (DE, and the copy of triangle
-    // DBF while DF is shown; Tab goes from one to the other). Only a focus that came by the
-    // keyboard, or a key step since, shows its ring.
+    // The keys: while gamen has the focus, its stop takes the keys of its table (DE, and the copy
+    // of triangle DBF while DF is shown; Tab goes from one to the other). Only a focus that came by
+    // the keyboard, or a key step since, shows its ring.
     KeyStop stop() const { return stop_; }
     bool ringShown() const { return hasFocus() && keyFocus_; }
-    // Where the stop lies, DE or the copy (triangle DBF before it is made), in widget pixels
-    // within the drawing area.
+    // What the stop's ring goes round, in widget pixels within the drawing area: its outline in
+    // the stops' table (DE, the copy, or triangle DBF before it is made) and its gap.
     QRect stopRect() const;
     // After every handler: gamen is a Tab stop while it has a stop shown, and a screen reader
     // hears what changed, once the pointer is let go.
@@ -97,6 +98,7 @@ class GamenView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -150,6 +152,9 @@ class GamenView : public QWidget {
     Form1& form_;
     KeyStop stop_ = KeyStop::DE;
     bool keyFocus_ = false;
+    bool keyMoving_ = false;  // a stop's key is down: its move ends with its release
+    QElapsedTimer clock_;     // for when the stop's value was last announced
+    QTimer announceLater_;
     QString toldName_, toldValue_, toldDescription_;
     std::function<void()> handled_;
     InkImage ink_;

@@ -95,7 +95,8 @@ FirstPlace firstPlace(const QWidget& window) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
+    : QWidget(parent), controller_(form_, stops) {
     form_.End = [] { QCoreApplication::exit(0); };
     form_.Form_Load();
 
@@ -157,7 +158,7 @@ void MainWindow::buildControls() {
                 button->setStyle(style_);
                 // One group, each under its index: selecting one deselects the others.
                 group->addButton(button,
-                                 static_cast<int>(d.id) - static_cast<int>(Control::Option1_0));
+                                 static_cast<int>(d.id) - static_cast<int>(Control::ThinRed));
                 break;
         }
         if (button) {

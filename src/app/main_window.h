@@ -25,7 +25,8 @@ class GamenView;
 
 class MainWindow : public QWidget {
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The stops follow the design's table; a test may give another.
+    explicit MainWindow(QWidget* parent = nullptr, const StopTable& stops = design::kStops);
     ~MainWindow() override;
 
     Form1& form() { return form_; }
@@ -67,7 +68,7 @@ class MainWindow : public QWidget {
     void screenChanged();
 
     Form1 form_;
-    Controller controller_{form_};
+    Controller controller_;
     GamenView* gamen_ = nullptr;
     FocusRing ring_{this};
     QMetaObject::Connection focusFollower_;

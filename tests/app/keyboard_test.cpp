@@ -5,6 +5,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <algorithm>
 
 #include "app/qt_design.h"
 #include "app_test_support.h"
@@ -188,10 +189,98 @@ class KeyboardTest : public QObject {
         img = w.grab().toImage();
         QCOMPARE(at(around.center().x(), around.top() + 1), QColor(0, 0, 0));
 
-        // DE out of sight above gamen: the ring goes round all of gamen.
-        for (int i = 0; i < 55; ++i) QTest::keyClick(w.gamen(), Qt::Key_Up, Qt::ShiftModifier);
+        // DE dragged out of sight above gamen: the ring goes round all of gamen.
+        QTest::mousePress(w.gamen(), Qt::LeftButton, {}, onSurface(700, 422));
+        QTest::mouseMove(w.gamen(), onSurface(700, -150));
+        QTest::mouseRelease(w.gamen(), Qt::LeftButton, {}, onSurface(700, -150));
+        QTest::keyClick(w.gamen(), Qt::Key_Down);
         QVERIFY(w.form().Line2[1].Y1 < -100);
         QVERIFY(w.focusRing().contains(w.gamen()->geometry()));
+    }
+
+    // Page Up and Page Down take ten pixels on either stop, as Shift with an arrow does.
+    void pageKeysTakeTheLargeStep() {
+        MainWindow& w = *window_;
+        click(w, "ＤＥ");
+        click(w, "ＤＦ");
+        w.gamen()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(w), QString("gamen:DE"));
+        QTest::keyClick(w.gamen(), Qt::Key_PageUp);
+        QCOMPARE(w.form().Line2[1].Y1, 402.0f);
+        QTest::keyClick(w.gamen(), Qt::Key_PageDown);
+        QTest::keyClick(w.gamen(), Qt::Key_PageDown);
+        QCOMPARE(w.form().Line2[1].Y1, 422.0f);
+        QTest::keyClick(w.gamen(), Qt::Key_Tab);
+        QCOMPARE(focused(w), QString("gamen:copy"));
+        QTest::keyClick(w.gamen(), Qt::Key_PageDown);
+        QVERIFY(w.form().Line6[0].Visible);
+        QCOMPARE(w.form().Line6[0].Y1, w.form().Line4[0].Y1 + 10);
+        QTest::keyClick(w.gamen(), Qt::Key_PageUp);
+        QCOMPARE(w.form().Line6[0].Y1, w.form().Line4[0].Y1);
+        QCOMPARE(w.form().Line6[0].X1, w.form().Line4[0].X1);
+    }
+
+    // Held keys stop at the stops' ranges: D at A, the copy at gamen's left edge.
+    void keysKeepTheStopsInTheirRanges() {
+        MainWindow& w = *window_;
+        click(w, "ＤＥ");
+        click(w, "ＤＦ");
+        w.gamen()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 100; ++i) QTest::keyClick(w.gamen(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(w.form().Line2[1].Y1, float(design::kA.y));
+        QCOMPARE(w.controller().Slider(KeyStop::DE).now, w.controller().Slider(KeyStop::DE).max);
+        for (int i = 0; i < 100; ++i) QTest::keyClick(w.gamen(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.form().Line2[1].Y1, float(design::kB.y));
+        for (int i = 0; i < 20; ++i) QTest::keyClick(w.gamen(), Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(w.gamen(), Qt::Key_Tab);
+        for (int i = 0; i < 400; ++i) QTest::keyClick(w.gamen(), Qt::Key_Left, Qt::ShiftModifier);
+        float left = 1e9f;
+        for (const LineElement& l : w.form().Line6) left = std::min({left, l.X1.get(), l.X2.get()});
+        QCOMPARE(left, 0.0f);
+        QVERIFY(w.focusRing().intersects(w.gamen()->geometry()));
+    }
+
+    // With the memo pen on, the keys are none of gamen's: it is out of the Tab order and shows no
+    // ring; with the pen off again it is back.
+    void theMemoPenTakesGamenOutOfTheTabOrder() {
+        MainWindow& w = *window_;
+        click(w, "ＤＥ");
+        w.gamen()->setFocus(Qt::TabFocusReason);
+        QVERIFY(!w.focusRing().isEmpty());
+        control(w, "メモ")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.form().state.memoMode, int16_t(1));
+        QStringList order = tabbing(w, 20);
+        QVERIFY2(!order.join(",").contains("gamen"), qPrintable(order.join(",")));
+        w.gamen()->setFocus(Qt::TabFocusReason);
+        QVERIFY(QApplication::focusWidget() != w.gamen());
+        control(w, "メモ")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.form().state.memoMode, int16_t(0));
+        order = tabbing(w, 20);
+        QVERIFY2(order.join(",").contains("gamen:DE"), qPrintable(order.join(",")));
+    }
+
+    // The steps are the stops' table's: a window given a table of other steps moves by those.
+    void theStepsAreTheStopTables() {
+        StopTable other = design::kStops;
+        other[static_cast<size_t>(KeyStop::DE)].step = 3;
+        other[static_cast<size_t>(KeyStop::DE)].largeStep = 7;
+        other[static_cast<size_t>(KeyStop::Copy)].step = 4;
+        MainWindow w(nullptr, other);
+        QVERIFY(shown(w));
+        click(w, "ＤＥ");
+        click(w, "ＤＦ");
+        w.gamen()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.gamen(), Qt::Key_Up);
+        QCOMPARE(w.form().Line2[1].Y1, 409.0f);
+        QTest::keyClick(w.gamen(), Qt::Key_PageDown);
+        QCOMPARE(w.form().Line2[1].Y1, 416.0f);
+        QTest::keyClick(w.gamen(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.form().Line2[1].Y1, 423.0f);
+        QTest::keyClick(w.gamen(), Qt::Key_Tab);
+        QTest::keyClick(w.gamen(), Qt::Key_Left);
+        QCOMPARE(w.form().Line6[0].X1, w.form().Line4[0].X1 - 4);
     }
 
     // The slider's name, value and description follow the stop and the figure. (The events that

@@ -3,6 +3,10 @@
 by keys; the figure then has the pixels of the same drags by mouse. Ctrl+Space presses nothing,
 Enter presses a button."""
 
+import json
+import math
+import os
+
 import figure
 import harness
 import xscreen
@@ -30,12 +34,26 @@ def key(session, *keys, repeat=1):
     session.x('xdotool', 'key', '--delay', '20', '--repeat', str(repeat), *keys)
 
 
+def letter_extent(caption):
+    """A letter's box united with its glyph, from its corner: what drawing it covers."""
+    path = os.path.join(os.path.dirname(__file__), '..', 'support', 'caption_boxes.json')
+    with open(path, encoding='utf-8') as f:
+        rows = json.load(f)['rows']
+    row = next(r for r in rows if r['caption'] == caption and r['ratio'] == 1)
+    (w, h), (x0, y0, x1, y1) = row['box'], row['glyphs']
+    return min(0, x0), min(0, y0), max(w, x1), max(h, y1)
+
+
 def de_rect(d, e):
-    """DE's stop in client coordinates: the segment, its mark and its letters, and the gap."""
-    (dl, dt), (el, _) = [figure.client(c) for c in figure.letter_corners(d, e)]
-    right = el + figure.LETTER_PX
-    return (dl - STOP_GAP, dt - STOP_GAP, right - dl + 2 * STOP_GAP,
-            figure.LETTER_PX + 2 * STOP_GAP)
+    """DE's ring's inside in client coordinates: the segment, its mark and its letters, where
+    they are drawn, with the gap, in whole pixels."""
+    (dl, dt), (el, et) = [figure.client(c) for c in figure.letter_corners(d, e)]
+    dx0, dy0, _, dy1 = letter_extent('Ｄ')
+    _, ey0, ex1, ey1 = letter_extent('Ｅ')
+    left, top = math.floor(dl + dx0 - STOP_GAP), math.floor(min(dt + dy0, et + ey0) - STOP_GAP)
+    right = math.ceil(el + ex1 + STOP_GAP)
+    bottom = math.ceil(max(dt + dy1, et + ey1) + STOP_GAP)
+    return (left, top, right - left, bottom - top)
 
 
 def by_keys(session):
