@@ -1,15 +1,19 @@
-// The memo ink: a canvas beneath gamen's figure. Colour pens are antialiased strokes with round
-// ends; the erasers paint whole device pixels in the surface's colour, so they leave a hard edge
-// and no fringe of the ink they cover.
+// The memo ink, in the still picture beneath gamen's figure: a canvas of its own, never shown, that
+// holds the surface's colour and the ink and nothing else; the figure's paint copies from it.
+// Colour pens are antialiased strokes with round ends; the erasers paint whole device pixels in
+// the surface's colour, so they leave a hard edge and no fringe of the ink they cover.
 import { css, cssTriple } from './model.js';
+import { CANVAS } from './painter.js';
 
 // How much of a frame's time may go to drawing a long log again at a new scale.
 const SLICE_MS = 8;
+// New strokes beyond this many in one frame repaint the whole figure rather than each its own.
+const FEW_STROKES = 64;
 
 export class Ink {
   constructor(canvas, design) {
     this.canvas = canvas;
-    this.ctx = canvas.getContext('2d', { alpha: false });
+    this.ctx = canvas.getContext('2d', CANVAS);
     this.design = design;
     this.background = cssTriple(design.surfaceColor);
     this.drawn = 0;      // strokes of the model's log already on the canvas
@@ -29,7 +33,7 @@ export class Ink {
     const copy = this.standIn ?? document.createElement('canvas');
     copy.width = this.canvas.width;
     copy.height = this.canvas.height;
-    copy.getContext('2d').drawImage(this.canvas, 0, 0);
+    copy.getContext('2d', CANVAS).drawImage(this.canvas, 0, 0);
     this.standIn = copy;
   }
 
@@ -40,8 +44,9 @@ export class Ink {
 
 
   // Brings the canvas up to the model's log: after a clear all of it again, after a new scale all
-  // of it again too, across frames when it is long. Returns whether the canvas changed.
-  update(model, placement) {
+  // of it again too, across frames when it is long. The extent of each new stroke goes into
+  // `damage` (painter.js's Damage); returns whether all of the canvas changed.
+  update(model, placement, damage) {
     const { ctx } = this;
     const clears = model.inkClears;
     const count = model.inkCount;
@@ -58,7 +63,7 @@ export class Ink {
         const again = document.createElement('canvas');
         again.width = ctx.canvas.width;
         again.height = ctx.canvas.height;
-        this.again = { ctx: again.getContext('2d', { alpha: false }), drawn: 0 };
+        this.again = { ctx: again.getContext('2d', CANVAS), drawn: 0 };
         this.fill(this.again.ctx);
       } else {
         this.drawn = 0;
@@ -68,8 +73,9 @@ export class Ink {
     }
     const deadline = performance.now() + SLICE_MS;
     if (this.drawn < count) {
-      this.drawn = this.strokes(ctx, model, this.drawn, count, this.again ? Infinity : deadline);
-      changed = true;
+      const few = !changed && count - this.drawn <= FEW_STROKES;
+      this.drawn = this.strokes(ctx, model, this.drawn, count, this.again ? Infinity : deadline, few ? damage : null);
+      changed ||= !few;
     }
     if (this.again) {
       const again = this.again;
@@ -99,15 +105,16 @@ export class Ink {
     this.standIn = null;
   }
 
-  // Strokes `from` to `to` of the log onto `ctx`, or as many as fit before `deadline`: returns the
-  // index of the first not drawn.
-  strokes(ctx, model, from, to, deadline) {
+  // Strokes `from` to `to` of the log onto `ctx`, or as many as fit before `deadline`, each one's
+  // extent into `damage` unless it is null: returns the index of the first not drawn.
+  strokes(ctx, model, from, to, deadline, damage = null) {
     // One clip to the drawing area for all the strokes, in whole canvas pixels as the figure's:
     // setting it costs more than a short stroke.
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();
-    ctx.rect(...this.placement.area());
+    this.area = this.placement.area();
+    ctx.rect(...this.area);
     ctx.clip();
     this.placement.apply(ctx);
     ctx.lineCap = 'round';
@@ -115,11 +122,22 @@ export class Ink {
     let i = from;
     while (i < to) {
       const end = Math.min(to, i + 64);
-      for (; i < end; ++i) this.stroke(ctx, model.stroke(i));
+      for (; i < end; ++i) {
+        const s = model.stroke(i);
+        this.stroke(ctx, s);
+        if (damage) this.damaged(damage, s);
+      }
       if (performance.now() >= deadline) break;
     }
     ctx.restore();
     return i;
+  }
+
+  // The canvas pixels that a segment may touch.
+  damaged(damage, s) {
+    const at = this.placement;
+    damage.addStroke(at.canvas(s.x1), at.canvas(s.y1), at.canvas(s.x2), at.canvas(s.y2),
+                     (Math.max(s.width, 1) / 2) * at.k, this.area);
   }
 
   // One segment, within the drawing area's clip that strokes() set.

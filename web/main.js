@@ -90,13 +90,12 @@ function showIcon() {
   document.head.append(icon);
 }
 
-// A print shows gamen as it is on the screen: laid out again for the paper, its canvases would
-// lose their pixels, and no frame comes to paint them again before the page is printed. Chromium
-// prints the figure's canvas over a white ground (the clearing of each paint), hiding the ink, and
-// not quite at its place: so the print shows one canvas of both in their stead.
+// A print shows gamen as it is on the screen: laid out again for the paper, its canvas would lose
+// its pixels, and no frame comes to paint it again before the page is printed. Chromium prints a
+// canvas not quite at its place: so the print shows a copy of it in its stead.
 function printAsShown(page) {
   let sheet = null;
-  const canvases = () => [page.inkCanvas, page.canvas];
+  const canvases = () => [page.canvas];
   window.addEventListener('beforeprint', () => {
     page.printing = true;
     page.paint();

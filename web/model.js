@@ -46,6 +46,8 @@ export class Model {
 
   // How many elements changed since the last call.
   takeChanges() { return this.wasm._velmora_take_changes(); }
+  // The id of the `i`th element that the last takeChanges() counted.
+  changed(i) { return this.wasm._velmora_changed(i); }
 
   // What the painter reads of every element, one record each, made once and kept up to date in
   // place by refresh(): a move allocates nothing for the garbage collector.

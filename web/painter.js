@@ -1,6 +1,7 @@
-// Painting gamen: the border, then every element in drawing order over the ink, as the desktop
-// window paints it. All drawing is in surface pixels through one transform, so it stays sharp at
-// any scale and device pixel ratio.
+// Painting gamen on its one canvas: the still picture of the surface and the ink, the border, then
+// every element in drawing order over them, as the desktop window paints it; a move puts together
+// again only what it changed. All drawing is in surface pixels through one transform, so it stays
+// sharp at any scale and device pixel ratio.
 import { css, cssTriple } from './model.js';
 import { FACE } from './face.js';
 
@@ -118,6 +119,13 @@ const SHEETS = 4;              // 2 million pixels in all
 const GAP = 1;                 // a clear pixel between two pictures, whatever a copy samples
 const MAX_TEXTS = 65536;       // captions known by number before they all start afresh
 
+// How gamen's canvases are drawn on: opaque, and by the browser's software rasterizer, not the
+// GPU's. The GPU's smooths a line's edges a little otherwise with what else it draws at the same
+// time, so that only the whole figure drawn at once would give the same pixels every time; and a
+// copy between a canvas of each kind would read the GPU's pixels back. The caption sheets, the
+// still picture, the layer and the canvas shown are all of one kind.
+export const CANVAS = { alpha: false, willReadFrequently: true };
+
 const newCanvas = (width, height) => {
   if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(width, height);
   const canvas = document.createElement('canvas');
@@ -129,7 +137,7 @@ const newCanvas = (width, height) => {
 class Sheet {
   constructor(width, height) {
     this.canvas = newCanvas(width, height);
-    this.ctx = this.canvas.getContext('2d');
+    this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
     this.width = width;
     this.height = height;
     this.shelves = [];  // { top, height, x }
@@ -352,36 +360,320 @@ function drawLabel(ctx, l, k, e) {
                 (l.pictureX - p.ox - e) / k, (l.pictureY - p.oy - e) / k, p.width / k, p.height / k);
 }
 
-// Paints the whole of gamen's canvas from the elements' records (Model.records), in surface pixels
-// through the placement's one transform for the whole frame.
-export function paintFigure(ctx, design, records, placement) {
-  const { k, edge: e } = placement;
-  pictures.startFrame(k);
-  do {
-    pictures.retake = false;
-    ++pictures.passes;
-    for (let id = 0; id < records.length; ++id) {
-      const r = records[id];
-      if (r.visible && !r.line) takePicture(design.fontFamily, r, k, e);
+// Canvas pixels that an element may touch beyond its outline: a touched pixel's far side, half a
+// pixel past its centre, as much again where its edges fall between pixels, and the browsers' soft
+// edges of a stroke, which reach up to a pixel beyond it.
+const MARGIN = 2;
+const ROW = 16;   // canvas pixels in a row of an extent
+const JOIN = 16;  // runs of a row closer than this are repainted as one
+
+// The canvas pixels that an element touches, row by row: in each row of ROW pixels the runs of
+// whole pixels from `left` to before `right`, inside the drawing area. A slanted line touches a
+// narrow run of each row, where its box would take a wide rectangle.
+export class Extent {
+  constructor() {
+    this.runs = [];  // row, left, right; row, left, right; ...
+  }
+
+  clear() {
+    this.runs.length = 0;
+  }
+
+  get empty() {
+    return this.runs.length === 0;
+  }
+
+  // Every pixel that the box from (x0, y0) to (x1, y1) reaches into, in canvas pixels.
+  addBox(x0, y0, x1, y1, [ax, ay, aw, ah]) {
+    const left = Math.max(ax, Math.floor(x0)), right = Math.min(ax + aw, Math.ceil(x1));
+    const top = Math.max(ay, Math.floor(y0)), bottom = Math.min(ay + ah, Math.ceil(y1));
+    if (!(left < right && top < bottom)) return;  // also where a number is not finite
+    for (let row = Math.floor(top / ROW); row * ROW < bottom; ++row) this.runs.push(row, left, right);
+  }
+
+  // Every pixel within `reach` of the segment from (x1, y1) to (x2, y2), in canvas pixels: along
+  // each row, the part of the segment within reach of it, widened by the reach.
+  addLine(x1, y1, x2, y2, reach, [ax, ay, aw, ah]) {
+    const top = Math.max(ay, Math.floor(Math.min(y1, y2) - reach));
+    const bottom = Math.min(ay + ah, Math.ceil(Math.max(y1, y2) + reach));
+    if (!(top < bottom) || !Number.isFinite(x1 + x2)) return;
+    const dy = y2 - y1;
+    for (let row = Math.floor(top / ROW); row * ROW < bottom; ++row) {
+      let from = Math.min(x1, x2), to = Math.max(x1, x2);
+      if (dy !== 0) {
+        const t0 = Math.min(Math.max((row * ROW - reach - y1) / dy, 0), 1);
+        const t1 = Math.min(Math.max(((row + 1) * ROW + reach - y1) / dy, 0), 1);
+        const xa = x1 + (x2 - x1) * t0, xb = x1 + (x2 - x1) * t1;
+        from = Math.min(xa, xb);
+        to = Math.max(xa, xb);
+      }
+      const left = Math.max(ax, Math.floor(from - reach)), right = Math.min(ax + aw, Math.ceil(to + reach));
+      if (left < right) this.runs.push(row, left, right);
     }
-  } while (pictures.retake);
-  // The border and the clip to the drawing area in canvas pixels, the elements in surface pixels.
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-  drawBorder(ctx, design, placement);
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(...placement.area());
-  ctx.clip();
+  }
+}
+
+// What a paint has to put together again: the extents of what changed, where it was and where it
+// is, and of the new ink, as runs of whole canvas pixels in each row.
+export class Damage {
+  constructor() {
+    this.rows = [];     // by row: left, right, left, right, ...
+    this.used = [];     // the rows that hold runs
+    this.scratch = new Extent();
+  }
+
+  get empty() {
+    return this.used.length === 0;
+  }
+
+  clear() {
+    for (const row of this.used) this.rows[row].length = 0;
+    this.used.length = 0;
+  }
+
+  add({ runs }) {
+    for (let i = 0; i < runs.length; i += 3) {
+      const row = runs[i];
+      const runsOfRow = this.rows[row] ??= [];
+      if (runsOfRow.length === 0) this.used.push(row);
+      runsOfRow.push(runs[i + 1], runs[i + 2]);
+    }
+  }
+
+  // A stroke of the ink, `half` canvas pixels on each side of its segment.
+  addStroke(x1, y1, x2, y2, half, area) {
+    this.scratch.clear();
+    this.scratch.addLine(x1, y1, x2, y2, half + MARGIN, area);
+    this.add(this.scratch);
+  }
+
+  // Each row's runs in order, those that overlap or lie closer than JOIN joined into one.
+  merge() {
+    for (const r of this.used) {
+      const runs = this.rows[r];
+      // Few runs a row: sorted in place by their left ends.
+      for (let i = 2; i < runs.length; i += 2) {
+        const left = runs[i], right = runs[i + 1];
+        let j = i;
+        for (; j > 0 && runs[j - 2] > left; j -= 2) {
+          runs[j] = runs[j - 2];
+          runs[j + 1] = runs[j - 1];
+        }
+        runs[j] = left;
+        runs[j + 1] = right;
+      }
+      let n = 0;
+      for (let i = 0; i < runs.length; i += 2) {
+        if (n > 0 && runs[i] < runs[n - 1] + JOIN) runs[n - 1] = Math.max(runs[n - 1], runs[i + 1]);
+        else {
+          runs[n++] = runs[i];
+          runs[n++] = runs[i + 1];
+        }
+      }
+      runs.length = n;
+    }
+  }
+
+  // Whether an element's extent meets a run (after merge).
+  meets({ runs }) {
+    for (let i = 0; i < runs.length; i += 3) {
+      const row = this.rows[runs[i]];
+      if (!row) continue;
+      const left = runs[i + 1], right = runs[i + 2];
+      for (let j = 0; j < row.length; j += 2) {
+        if (row[j] < right && left < row[j + 1]) return true;
+      }
+    }
+    return false;
+  }
+
+  // The runs as rectangles of whole canvas pixels, cut to the drawing area's rows, into `out`:
+  // x, y, width, height, x, y, ...
+  rectangles([, ay, , ah], out) {
+    for (const r of this.used) {
+      const top = Math.max(r * ROW, ay), bottom = Math.min((r + 1) * ROW, ay + ah);
+      if (top >= bottom) continue;
+      const runs = this.rows[r];
+      for (let i = 0; i < runs.length; i += 2) out.push(runs[i], top, runs[i + 1] - runs[i], bottom - top);
+    }
+  }
+}
+
+// Works out where an element falls on the canvas: its extent, and for a label its text's picture
+// for this frame. A hidden element touches nothing.
+function place(r, family, placement, area) {
+  const extent = r.extent ??= new Extent();
+  extent.clear();
+  if (!r.visible) return;
+  const { k, edge: e } = placement;
+  if (r.line) {
+    const o = centreOffset(r.width);
+    extent.addLine(placement.canvas(r.x1 + o), placement.canvas(r.y1 + o), placement.canvas(r.x2 + o),
+                   placement.canvas(r.y2 + o), (Math.max(r.width, 1) / 2) * k + MARGIN, area);
+    return;
+  }
+  takePicture(family, r, k, e);
+  const { box, picture: p } = r;
+  const left = placement.canvas(r.left), top = placement.canvas(r.top);
+  const x = r.pictureX - p.ox, y = r.pictureY - p.oy;
+  extent.addBox(Math.min(left, x) - MARGIN, Math.min(top, y) - MARGIN,
+                Math.max(left + box.width * k, x + p.width) + MARGIN, Math.max(top + box.height * k, y + p.height) + MARGIN,
+                area);
+}
+
+// Draws the listed elements in surface pixels through the placement's one transform, within the
+// clip that the caller set.
+function drawElements(ctx, records, ids, count, placement) {
+  const { k, edge: e } = placement;
   placement.apply(ctx);
   ctx.lineCap = 'round';
   lastStroke = lastFill = '';
   lastWidth = -1;
-  for (let id = 0; id < records.length; ++id) {
-    const r = records[id];
-    if (!r.visible) continue;
+  for (let i = 0; i < count; ++i) {
+    const r = records[ids[i]];
     if (r.line) drawLine(ctx, r);
     else drawLabel(ctx, r, k, e);
   }
-  ctx.restore();
 }
+
+// Takes the pictures of the listed labels for this frame, again if a sheet that it took one from
+// had to be cleared meanwhile: all before any is copied.
+function takePictures(family, records, ids, count, placement) {
+  const { k, edge: e } = placement;
+  do {
+    pictures.retake = false;
+    ++pictures.passes;
+    for (let i = 0; i < count; ++i) {
+      const r = records[ids[i]];
+      if (!r.line) takePicture(family, r, k, e);
+    }
+  } while (pictures.retake);
+}
+
+const everyone = [];  // the ids of every element, in drawing order
+
+// Paints the whole of gamen's canvas from the elements' records (Model.records): the still picture
+// beneath (the surface and the ink, `still`), the border, and every element shown, in surface
+// pixels through the placement's one transform for the whole frame. Places every element anew.
+export function paintFigure(ctx, design, records, placement, still) {
+  const area = placement.area();
+  pictures.startFrame(placement.k);
+  let shown = 0;
+  for (let id = 0; id < records.length; ++id) {
+    place(records[id], design.fontFamily, placement, area);
+    if (records[id].visible) everyone[shown++] = id;
+  }
+  takePictures(design.fontFamily, records, everyone, shown, placement);
+  // The still picture and the border in canvas pixels, the elements in surface pixels within the
+  // drawing area.
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.drawImage(still, 0, 0);
+  drawBorder(ctx, design, placement);
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(...area);
+  ctx.clip();
+  drawElements(ctx, records, everyone, shown, placement);
+  ctx.restore();
+  return shown;
+}
+
+// gamen's one canvas: the still picture with the figure over it. A paint puts together only what
+// changed, as the window does: within the extents of the elements that changed, where they were
+// and where they are now, and of the new ink, it copies the still picture and draws every element
+// whose extent meets them, in drawing order; an element that they do not meet is not drawn.
+export class Figure {
+  constructor(canvas, design, records) {
+    this.canvas = canvas;
+    // Opaque: the page composites one layer, the figure and the ink in it (see CANVAS).
+    this.ctx = canvas.getContext('2d', CANVAS);
+    this.design = design;
+    this.records = records;
+    this.damage = new Damage();  // the ink adds its new strokes' extents here
+    this.ids = [];               // the elements that the last paint drew
+    this.drawn = 0;              // how many
+    this.rects = [];             // the rectangles that it put together (see Damage), none for all
+    this.layer = null;           // see paint()
+    this.whole = false;          // whether the last paint was of the whole canvas
+  }
+
+  // A context of a canvas as large as `canvas`, taken once for each size.
+  layerOf({ width, height }) {
+    if (this.layer?.canvas.width !== width || this.layer.canvas.height !== height) {
+      if (this.layer) this.layer.canvas.width = this.layer.canvas.height = 0;  // its memory back at once
+      // A canvas of the page's own kind, not an OffscreenCanvas, which WebKit may draw otherwise.
+      const canvas = document.createElement('canvas');
+      Object.assign(canvas, { width, height });
+      this.layer = canvas.getContext('2d', CANVAS);
+    }
+    return this.layer;
+  }
+
+  // Paints what changed since the last paint: the `changes` elements of the model's last take
+  // (Model.takeChanges), brought up to date here, and the damage that the ink added; the whole
+  // canvas with every element when `whole`. Returns whether an element was shown or hidden.
+  paint(model, changes, placement, still, whole) {
+    const { ctx, design, records, damage } = this;
+    this.whole = whole;
+    if (whole) {
+      const shownChanged = model.refresh(records);
+      damage.clear();
+      this.drawn = paintFigure(ctx, design, records, placement, still);
+      this.rects.length = 0;
+      return shownChanged;
+    }
+    for (let i = 0; i < changes; ++i) damage.add(records[model.changed(i)].extent ?? NONE);
+    const shownChanged = changes > 0 && model.refresh(records, changes);
+    const area = placement.area();
+    pictures.startFrame(placement.k);
+    for (let i = 0; i < changes; ++i) {
+      const r = records[model.changed(i)];
+      place(r, design.fontFamily, placement, area);
+      damage.add(r.extent);
+    }
+    this.drawn = this.rects.length = 0;
+    if (damage.empty) return shownChanged;
+    damage.merge();
+    const { ids } = this;
+    let count = 0;
+    for (let id = 0; id < records.length; ++id) {
+      const r = records[id];
+      if (r.visible && damage.meets(r.extent)) ids[count++] = id;
+    }
+    takePictures(design.fontFamily, records, ids, count, placement);
+    // The elements are drawn on a layer of the canvas's size, under the drawing area's clip as the
+    // whole figure's paint has it, and only the damage is copied onto the canvas: a clip that cuts
+    // across a line changes how the browser smooths its edges, even inside the clip.
+    const layer = this.layerOf(this.canvas);
+    const rects = this.rects;
+    rects.length = 0;
+    damage.rectangles(area, rects);
+    layer.setTransform(1, 0, 0, 1, 0, 0);
+    for (let i = 0; i < rects.length; i += 4) {
+      layer.drawImage(still, rects[i], rects[i + 1], rects[i + 2], rects[i + 3],
+                      rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    }
+    layer.save();
+    layer.beginPath();
+    layer.rect(...area);
+    layer.clip();
+    drawElements(layer, records, ids, count, placement);
+    layer.restore();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    for (let i = 0; i < rects.length; i += 4) {
+      ctx.drawImage(layer.canvas, rects[i], rects[i + 1], rects[i + 2], rects[i + 3],
+                    rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    }
+    damage.clear();
+    this.drawn = count;
+    return shownChanged;
+  }
+
+  // The whole figure as it stands, painted afresh into another context: what every paint of this
+  // canvas must equal.
+  paintAfresh(ctx, placement, still) {
+    return paintFigure(ctx, this.design, this.records, placement, still);
+  }
+}
+
+const NONE = new Extent();

@@ -1,8 +1,9 @@
-// gamen: the ink canvas beneath, the figure's canvas over it taking the pointer, the key stops over
-// them, and the figure's description. Its canvases are placed pixel for pixel on the screen's;
-// paint() draws what the model reports changed, once a frame however many events come in one.
+// gamen: one canvas taking the pointer, which shows the figure over the still picture of the ink,
+// the key stops over it, and the figure's description. Its canvas is placed pixel for pixel on the
+// screen's; paint() puts together what the model reports changed, once a frame however many events
+// come in one.
 import { Ink } from './ink.js';
-import { paintFigure } from './painter.js';
+import { Figure } from './painter.js';
 import { Placement } from './placement.js';
 import { attachPointer } from './pointer.js';
 
@@ -18,24 +19,23 @@ export class Surface {
     this.box = document.createElement('div');
     this.box.id = 'gamen';
     this.box.dataset.control = c.name;
-    this.inkCanvas = document.createElement('canvas');
-    this.inkCanvas.className = 'ink';
+    this.inkCanvas = document.createElement('canvas');  // the still picture, never shown
     this.canvas = document.createElement('canvas');
     // The figure is a picture to assistive technology, named 図 and described by the model; what
     // moves on it has stand-ins of its own. It takes the focus from a press, not from Tab.
     this.canvas.tabIndex = -1;
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', c.accessibleName);
-    this.inkCanvas.setAttribute('aria-hidden', 'true');
     // The description is read with the picture, and as text after it.
     this.description = document.createElement('p');
     this.description.id = 'figure-description';
     this.description.className = 'visually-hidden';
     this.canvas.setAttribute('aria-describedby', this.description.id);
-    this.box.append(this.inkCanvas, this.canvas, ...stops.elements, this.description);
+    this.box.append(this.canvas, ...stops.elements, this.description);
     this.ink = new Ink(this.inkCanvas, this.design);
-    this.ctx = this.canvas.getContext('2d');
     this.records = model.records();
+    this.figure = new Figure(this.canvas, this.design, this.records);
+    this.ctx = this.figure.ctx;
     // gamen's placement on its canvas, as place() last laid it out.
     this.placement = new Placement(this.design, 1, window.devicePixelRatio || 1);
     this.session = new AbortController();
@@ -67,7 +67,7 @@ export class Surface {
     const { width, height } = placement;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.ink.keep();
-      for (const el of [this.box, this.inkCanvas, this.canvas]) {
+      for (const el of [this.box, this.canvas]) {
         el.style.width = `${width}px`;
         el.style.height = `${height}px`;
       }
@@ -87,20 +87,23 @@ export class Surface {
     if (!this.frame) this.frame = requestAnimationFrame(this.paintAtFrame);
   }
 
-  // Reads back only the elements that changed, unless the canvas is new or resized. The ink has a
-  // canvas of its own beneath the figure's: new ink alone leaves the figure as it is. The stops and
-  // the description follow it too, but not while gamen holds the pointer: laying them out again at
-  // every frame of a drag costs a slow machine more than the figure's own paint. They catch up at
-  // the frame after the release.
+  // Reads back only the elements that changed and puts together only where they and the new ink
+  // fall, unless the canvas is new or resized, or all of the ink changed. The stops and the
+  // description follow the figure too, but not while gamen holds the pointer: laying them out
+  // again at every frame of a drag costs a slow machine more than the figure's own paint. They
+  // catch up at the frame after the release.
   paint() {
     this.frame = 0;
     const changes = this.model.takeChanges();
-    this.ink.update(this.model, this.placement);
-    if (changes > 0 || this.dirty) {
-      const shownChanged = this.model.refresh(this.records, this.dirty ? -1 : changes);
-      paintFigure(this.ctx, this.design, this.records, this.placement);
-      this.stopsBehind = true;
-      this.describe ||= shownChanged || this.dirty;
+    const { figure } = this;
+    const inked = this.ink.update(this.model, this.placement, figure.damage);
+    if (changes > 0 || this.dirty || inked || !figure.damage.empty) {
+      const whole = this.dirty || inked;
+      const shownChanged = figure.paint(this.model, changes, this.placement, this.inkCanvas, whole);
+      if (changes > 0 || whole) {
+        this.stopsBehind = true;
+        this.describe ||= shownChanged || this.dirty;
+      }
       if (!painted) markFirstFigure();
     }
     if (this.stopsBehind && !this.model.holdsPointer) {
