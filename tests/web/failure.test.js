@@ -20,8 +20,8 @@ before(async () => {
   spoilt = mkdtempSync(path.join(tmpdir(), 'velmora-spoilt-'));
   const painter = readFileSync(path.join(dist, published('painter.js')), 'utf8');
   writeFileSync(path.join(spoilt, 'cut-short.js'), painter.slice(0, 1500));
-  assert.match(painter, /export function paintFigure\(/);
-  writeFileSync(path.join(spoilt, 'other-build.js'), painter.replace('export function paintFigure(', 'export function paintScene('));
+  assert.match(painter, /export class Figure /);
+  writeFileSync(path.join(spoilt, 'other-build.js'), painter.replace('export class Figure ', 'export class Scene '));
   // The page's module served, its .wasm missing; and a .wasm that is not one.
   const instead = (name, file) => ({ [`/${published(name)}`]: file });
   broken = {

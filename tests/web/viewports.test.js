@@ -213,19 +213,20 @@ function borderProbe(lesson) {
   });
 }
 
-// What the screenshot shows of gamen is exactly its canvases' pixels, the figure over the ink: no
+// What the screenshot shows of gamen is exactly its canvas's pixels, the figure over the ink: no
 // resampling blurs the figure. The region holds antialiased edges, which any blur would change.
 async function crispProbe(lesson) {
   const k = lesson.k;
   const [x0, y0] = [Math.floor((CRISP_REGION[0] + BORDER) * k), Math.floor((CRISP_REGION[1] + BORDER) * k)];
   const [w, h] = [Math.ceil((CRISP_REGION[2] - CRISP_REGION[0]) * k), Math.ceil((CRISP_REGION[3] - CRISP_REGION[1]) * k)];
   const url = await lesson.page.evaluate(([x, y, cw, ch]) => {
-    const [ink, figure] = document.querySelectorAll('[data-control="gamen"] canvas');
+    const canvases = document.querySelectorAll('[data-control="gamen"] canvas');
+    if (canvases.length !== 1) throw new Error(`gamen shows ${canvases.length} canvases`);
+    const [figure] = canvases;
     const c = document.createElement('canvas');
     c.width = cw;
     c.height = ch;
     const g = c.getContext('2d', { alpha: false });
-    g.drawImage(ink, x, y, cw, ch, 0, 0, cw, ch);
     g.drawImage(figure, x, y, cw, ch, 0, 0, cw, ch);
     return c.toDataURL('image/png');
   }, [x0, y0, w, h]);
