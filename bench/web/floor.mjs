@@ -8,14 +8,15 @@
 //   info NAME VALUE NOTE...
 //
 // - Main-thread time per DE move, everything shown, at ratios 1 and 2: in Chromium the renderer's
-//   main-thread task time over the drag (CPU ×1, and ×6 without a target); in Firefox, which has
-//   no such counter here, the time spent in the pages' own pointer handlers and animation
-//   callbacks, where its canvas also rasterizes.
+//   main-thread task time over the drag (CPU ×1, and ×6 without a target); in Firefox and WebKit,
+//   which have no such counter here, the time spent in the pages' own pointer handlers and
+//   animation callbacks, where their canvases also rasterize.
 // - Frames painted during a drag at CPU ×6 (Chromium's own CPU throttling), from the trace's frame
 //   reports: presented with the main thread's update, presented without it, dropped.
-// - The first figure of a cold load at CPU ×6; in WebKit cold (an origin of its own) and warm (a
-//   reload of a visited one).
-// - The memo pen's time per segment against the floor's red segments, in Chromium at CPU ×1.
+// - The first figure of a cold load at CPU ×6; in Firefox and WebKit cold (an origin of its own)
+//   and warm (a reload of a visited one).
+// - The memo pen's time per segment against the floor's red segments, at CPU ×1, measured as the
+//   drag's.
 // - That no caption of the figure was drawn more than once for the same picture during the drags.
 //
 // Environment: VELMORA_WEB_DIST (the page), VELMORA_BENCH_RUNS (loads of each, 10),
@@ -89,13 +90,12 @@ class Bench {
     const page = await this.browser.newPage();
     await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: dpr });
     if (page.evaluateOnNewDocument) await page.evaluateOnNewDocument(countHandlers);
-    if (kind === 'floor') {
-      await page.goto(this.floorUrl(rect, pen));
-      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
-      return page;
-    }
-    await page.goto(this.server.url);
+    await page.goto(kind === 'floor' ? this.floorUrl(rect, pen) : this.server.url);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    // WebKit's driver runs nothing before a page's scripts: both pages look up the animation
+    // callbacks' function when they ask, and a window's capturing listener comes first all the same.
+    if (!page.evaluateOnNewDocument) await page.evaluate(countHandlers);
+    if (kind === 'floor') return page;
     await page.evaluate(async (pen) => {
       const { model, page } = window.velmora;
       const names = model.design.controls.map((c) => c.name);
@@ -229,21 +229,23 @@ async function drags(bench) {
           `floor ${all('floor', 'painted')}, ${all('floor', 'partial')}, ${all('floor', 'dropped')}`);
       }
     }
-    if (chromium) await pen(bench, dpr, rect);
+    await pen(bench, dpr, rect);
   }
 }
 
 // The memo pen's thin red against the floor's red segments, at CPU ×1.
 async function pen(bench, dpr, rect) {
+  const chromium = bench.engine === 'chromium';
   const ratios = [], times = { page: [], floor: [] };
   for (let round = 0; round < rounds; ++round) {
     const result = {};
     for (const kind of ['page', 'floor']) {
       const page = await bench.open(kind, dpr, { rect, pen: true });
       try {
-        const cdp = await page.createCDPSession();
-        await cdp.send('Performance.enable');
-        result[kind] = (await bench.drag(page, rect, penPath, { cdp })).main;
+        const cdp = chromium ? await page.createCDPSession() : null;
+        await cdp?.send('Performance.enable');
+        const drag = await bench.drag(page, rect, penPath, { cdp });
+        result[kind] = chromium ? drag.main : drag.handlers;
       } finally {
         await page.close();
       }
@@ -252,9 +254,12 @@ async function pen(bench, dpr, rect) {
     times.page.push(result.page);
     times.floor.push(result.floor);
   }
-  figure(`web_floor_pen_ratio_dpr${dpr}`, fixed(median(ratios)), 1.3);
-  info(`web_floor_pen_dpr${dpr}_ms`, `${fixed(median(times.page), 3)}/${fixed(median(times.floor), 3)}`,
-    'main-thread time a memo segment, page/floor');
+  // Chromium's figures keep the names that they had before the other engines had any.
+  const name = `web_floor_pen_ratio_${chromium ? '' : `${bench.engine}_`}dpr${dpr}`;
+  figure(name, fixed(median(ratios)), 1.3);
+  info(`${name}_range`, `${fixed(Math.min(...ratios))}-${fixed(Math.max(...ratios))}`,
+    `${fixed(median(times.page), 3)}/${fixed(median(times.floor), 3)} ms a memo segment, page/floor, ` +
+    `${chromium ? 'main-thread task time' : 'in the handlers'}, median of ${rounds} turns`);
 }
 
 // The page counts how often it draws each caption's picture (a caption's text in its look, at a
@@ -271,8 +276,9 @@ async function checkCaptions(page) {
 }
 
 // Navigation to the first shown figure, page and floor in turns: cold in Chromium at CPU ×6, each
-// load in a fresh context with the cache off; in WebKit cold, each load from an origin of its own,
-// and warm, reloads of one visited origin. The first of each is not counted: it warms the browser.
+// load in a fresh context with the cache off; in Firefox and WebKit cold, each load from an origin
+// of its own, and warm, reloads of one visited origin. The first of each is not counted: it warms
+// the browser.
 async function firstFigures(bench, rect) {
   const shown = (page) => page.waitForFunction(() => performance.getEntriesByName('velmora-figure-shown').length > 0)
     .then(() => page.evaluate(() => performance.getEntriesByName('velmora-figure-shown')[0].startTime));
@@ -306,26 +312,43 @@ async function firstFigures(bench, rect) {
     return;
   }
   const cold = { page: [], floor: [] }, warm = { page: [], floor: [] };
-  for (const kind of ['page', 'floor']) {
+  // In turns: a cold load of each, each from a server of its own; then one of each kept open and
+  // reloaded in turns.
+  const open = { page: null, floor: null };
+  try {
     for (let i = 0; i <= runs; ++i) {
-      const server = await serve(dist, { '/floor.html': floorFile });
-      const page = await bench.browser.newPage();
-      try {
-        await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
-        await page.goto(urlOf(server, kind));
-        const t = await shown(page);
-        if (i > 0) cold[kind].push(t);
-        if (i === runs) {
-          for (let j = 0; j <= runs; ++j) {
-            await page.reload();
-            const w = await shown(page);
-            if (j > 0) warm[kind].push(w);
+      for (const kind of ['page', 'floor']) {
+        const server = await serve(dist, { '/floor.html': floorFile });
+        const page = await bench.browser.newPage();
+        let kept = false;
+        try {
+          await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+          await page.goto(urlOf(server, kind));
+          const t = await shown(page);
+          if (i > 0) cold[kind].push(t);
+          if (i === runs) {
+            open[kind] = { page, server };
+            kept = true;
+          }
+        } finally {
+          if (!kept) {
+            await page.close();
+            await server.close();
           }
         }
-      } finally {
-        await page.close();
-        await server.close();
       }
+    }
+    for (let j = 0; j <= runs; ++j) {
+      for (const kind of ['page', 'floor']) {
+        await open[kind].page.reload();
+        const w = await shown(open[kind].page);
+        if (j > 0) warm[kind].push(w);
+      }
+    }
+  } finally {
+    for (const kept of Object.values(open)) {
+      await kept?.page.close();
+      await kept?.server.close();
     }
   }
   report(`web_floor_first_figure_ratio_${bench.engine}_cold`, 2.5, cold);
@@ -338,8 +361,8 @@ try {
     const browser = await launch(engine);
     try {
       const bench = new Bench(browser, server);
-      if (engine !== 'webkit') await drags(bench);
-      if (engine !== 'firefox') await firstFigures(bench, await bench.gamenRect(1));
+      await drags(bench);
+      await firstFigures(bench, await bench.gamenRect(1));
     } finally {
       await browser.close();
     }
