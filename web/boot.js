@@ -7,6 +7,10 @@
   const STALL_MS = 30000;
   const html = document.documentElement;
   const show = (id, shown) => document.getElementById(id)?.toggleAttribute('hidden', !shown);
+  // A page that the browser saved keeps the marks of the start that it had; this one starts afresh.
+  for (const mark of ['ready', 'failed', 'slow']) delete html.dataset[mark];
+  // The single file's word that scripts are refused goes: this one runs (style.css hides it till then).
+  html.dataset.scripted = 'true';
 
   // The message, with the advice that fits `reason`: 'file' (opened from a folder), 'wasm' (the
   // server's policy refuses WebAssembly), 'stalled' or anything else. Only a failure that may come
@@ -52,6 +56,9 @@
   addEventListener('error', (e) => {
     if (e instanceof ErrorEvent || e.target instanceof HTMLScriptElement) failed();
   }, true);
-  addEventListener('DOMContentLoaded', () => { if (html.dataset.failed) failed(html.dataset.failed); });
+  addEventListener('DOMContentLoaded', () => {
+    document.getElementById('scripts-refused')?.remove();
+    if (html.dataset.failed) failed(html.dataset.failed);
+  });
   window.velmoraStart = { failed, progressed };
 })();

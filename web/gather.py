@@ -40,6 +40,13 @@ def maskable_svg(icon: str, background: str) -> str:
 # What the page says of itself, to search engines and to a browser's list of apps.
 DESCRIPTION = '三角形の一辺に平行な線分ＤＥを動かして、ＡＤ：ＡＢ＝ＡＥ：ＡＣ を確かめる「相似と比」の教材'
 
+# What the single file says before any script runs, and all that it says where a platform refuses
+# its scripts: its own script takes it away, and the lesson is built in its place.
+SCRIPTS_REFUSED = ('<div id="scripts-refused">\n<h1>この教材を表示できません</h1>\n'
+                   '<p>このページを表示しているサイトが、教材のスクリプトを禁じています。</p>\n'
+                   '<p>このファイルをダウンロードしてパソコンやタブレットに保存し、保存したファイルをブラウザーで直接開いてください。</p>\n'
+                   '</div>')
+
 # Names that the browser asks for as they stand; every other file is named by its content.
 FIXED_NAMES = {'index.html', 'sw.js', 'manifest.webmanifest'}
 # Documents beside the page that it never loads: kept by their own names, and not in the copy.
@@ -330,6 +337,9 @@ def single_file(plain: Path, out: Path):
         ('<html ', '<html data-edition="single" '),
         ('<link rel="stylesheet" href="style.css">', '<style>\n' + (plain / 'style.css').read_text(encoding='utf-8') + '</style>'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
+        ('href="icons/icon-192.png"',
+         'href="data:image/png;base64,%s"' % base64.b64encode((plain / 'icons/icon-192.png').read_bytes()).decode()),
+        ('<main id="lesson">', '<main id="lesson">' + SCRIPTS_REFUSED),
         ('<script src="boot.js"></script>', '<script>\n' + inline_script(sources['boot.js']) + '</script>'),
         ('<script type="module" src="main.js"></script>',
          '<script type="module">\n' + inline_script(''.join(text for _, text in linked)) + '</script>'),

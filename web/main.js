@@ -83,13 +83,6 @@ function keepOffline(page) {
   });
 }
 
-function showIcon() {
-  const icon = document.createElement('link');
-  icon.rel = 'icon';
-  icon.href = 'icons/icon-192.png';
-  document.head.append(icon);
-}
-
 // A print shows gamen as it is on the screen: laid out again for the paper, its canvas would lose
 // its pixels, and no frame comes to paint it again before the page is printed. Chromium prints a
 // canvas not quite at its place: so the print shows a copy of it in its stead.
@@ -153,11 +146,12 @@ async function bytesOf(url) {
   return bytes;
 }
 
-// Whether this page may compile WebAssembly at all: a Content-Security-Policy without
-// 'wasm-unsafe-eval' refuses even the smallest module.
+// Whether this page may run WebAssembly at all: a Content-Security-Policy without
+// 'wasm-unsafe-eval' refuses even the smallest module. WebKit compiles one then, and refuses only
+// its instance.
 function wasmRefused() {
   try {
-    new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0])));
     return false;
   } catch {
     return true;
@@ -213,9 +207,6 @@ async function main() {
     }
   });
   keepOffline(page);
-  // The tab's icon only once the figure is on the screen: nothing that the figure does not need
-  // comes before it. The single file has none.
-  if (!document.documentElement.dataset.edition) requestAnimationFrame(() => setTimeout(showIcon));
   window.velmora = { model, page, captionBox };  // for the page's own tests and benchmarks
   // A slow start may have shown the failure message meanwhile: the lesson is here after all.
   document.getElementById('failure').hidden = true;

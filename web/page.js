@@ -23,7 +23,11 @@ export class Page {
 
   build() {
     const { model, design, stage, lesson } = this;
+    // Built anew into the lesson's container, emptied first: a page that the browser saved holds
+    // what it showed then, dead copies of gamen, its stops and description, and the announcer.
+    lesson.replaceChildren(stage);
     stage.replaceChildren();
+    document.getElementById('ended').hidden = true;
     this.surface?.remove();
     stage.style.background = cssTriple(design.windowColor);
     stage.style.color = cssTriple(design.windowText);

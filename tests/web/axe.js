@@ -13,6 +13,8 @@ export async function violations(page) {
     script.textContent = source;
     document.head.append(script);
   }, AXE);
+  // Where the page's policy refuses inline scripts, as the driver's own script (Chromium).
+  if (!await page.evaluate(() => 'axe' in window)) await page.evaluate(AXE);
   return page.evaluate(async (tags) => {
     const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags }, resultTypes: ['violations'] });
     return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);

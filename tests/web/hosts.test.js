@@ -11,6 +11,9 @@ import { enginesToRun, launch } from './engines.js';
 import { Lesson } from './session.js';
 import { artifacts } from './harness.js';
 import path from 'node:path';
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { pathToFileURL } from 'node:url';
 import * as F from './figure.js';
 import { violations } from './axe.js';
 
@@ -30,22 +33,30 @@ const HOSTS = [
   ['served with a policy of sandbox allow-scripts', 'single file', '/sandboxed/soujitohi.html'],
 ];
 
-let site;
+// The policies of the site's folders, by their names.
+const POLICIES = {
+  sandboxed: { 'Content-Security-Policy': 'sandbox allow-scripts' },
+  strict: { 'Content-Security-Policy': "default-src 'none'" },
+  'no-wasm': { 'Content-Security-Policy': "default-src 'self'; script-src 'self'" },
+};
+
+let site, alone;
 const browsers = {};
 before(async () => {
   site = await Site.open(dist, {
     prefix: '/lesson/',
-    folders: { '/sandboxed/': dist },
+    folders: { '/sandboxed/': dist, '/strict/': dist, '/no-wasm/': dist },
     pages: { '/frame-folder.html': framing('/lesson/'), '/frame-single.html': framing('/lesson/soujitohi.html') },
     headers: (pathname) => ({
       'Access-Control-Allow-Origin': '*',
-      ...(pathname.startsWith('/sandboxed/') ? { 'Content-Security-Policy': 'sandbox allow-scripts' } : {}),
+      ...POLICIES[pathname.split('/')[1]],
     }),
   });
 });
 after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
   await site?.close();
+  if (alone) rmSync(alone, { recursive: true, force: true });
 });
 
 // The page whose evaluations run in the lesson's document: the frame's, where there is one.
@@ -92,4 +103,112 @@ for (const engine of enginesToRun()) {
       }
     });
   }
+}
+
+// What a page shows as text, and whether the lesson started.
+const shown = (page) => page.evaluate(() => ({ text: document.body.innerText.trim(), ready: document.documentElement.dataset.ready ?? null }));
+
+for (const engine of enginesToRun()) {
+  // The single file where a platform refuses every script and style: its plain HTML says why it
+  // cannot run and what to do, and nothing else.
+  test(`${engine}: the single file under default-src 'none' says that the site refuses its scripts`, { timeout: 30000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+      await page.goto(`${site.origin}/strict/soujitohi.html`);
+      // Past the moment after which a running start would say that it is loading.
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      const { text, ready } = await shown(page);
+      assert.equal(ready, null);
+      if (engine === 'chromium') assert.deepEqual(await violations(page), []);
+      assert.match(text, /^この教材を表示できません\s+このページを表示しているサイトが、教材のスクリプトを禁じています。\s+このファイルをダウンロードして.*ブラウザーで直接開いてください。$/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // A policy that refuses WebAssembly: the advice for the server's administrator, in WebKit too,
+  // which compiles a module there and refuses only its instance.
+  test(`${engine}: the folder under a policy without 'wasm-unsafe-eval' gives the administrator's advice`, { timeout: 30000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+      await page.goto(`${site.origin}/no-wasm/`);
+      await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#failure p[id]')]
+        .filter((p) => !p.hidden).map((p) => p.id)), ['failure-wasm']);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // "Save page as", complete: the page as it stood, written out and opened again, is one lesson
+  // whose parts are all live, and says nothing of refused scripts.
+  test(`${engine}: the single file saved by the browser and opened again is one lesson`, { timeout: 60000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    alone ??= mkdtempSync(path.join(tmpdir(), 'velmora-saved-'));
+    copyFileSync(path.join(dist, 'soujitohi.html'), path.join(alone, 'soujitohi.html'));
+    const parts = (page) => page.evaluate(() => ({
+      refused: document.getElementById('scripts-refused') !== null,
+      gamen: document.querySelectorAll('#gamen').length,
+      descriptions: document.querySelectorAll('#figure-description').length,
+      stops: document.querySelectorAll('#gamen .stop').length,
+      live: document.querySelectorAll('[aria-live]').length,
+      controls: document.querySelectorAll('#stage > *').length,
+      lesson: document.getElementById('lesson').children.length,
+    }));
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+      await page.goto(pathToFileURL(path.join(alone, 'soujitohi.html')).href);
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 20000 });
+      const first = new Lesson(page, 1, path.join(artifacts, 'hosts', `${engine}-to-save`));
+      await first.init();
+      await first.clickControl('ＤＥ');
+      await first.expect('de', F.deProbes(...F.deAfter(0)));
+      const before = await parts(page);
+      assert.equal(before.refused, false, 'the word of refused scripts is gone once the script runs');
+      const saved = await page.evaluate(() => `<!DOCTYPE html>\n${document.documentElement.outerHTML}`);
+      writeFileSync(path.join(alone, 'saved.html'), saved);
+
+      await page.goto(pathToFileURL(path.join(alone, 'saved.html')).href);
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true' && document.readyState === 'complete', { timeout: 20000 });
+      assert.deepEqual(await parts(page), before, 'the parts of one lesson, once each');
+      const again = new Lesson(page, 1, path.join(artifacts, 'hosts', `${engine}-saved`));
+      await again.init();
+      await again.expect('start', F.noDeProbes(...F.deAfter(0)));
+      // The first Tab stop is the live figure's: its slider appears with ＤＥ.
+      await again.clickControl('ＤＥ');
+      await again.expect('de', F.deProbes(...F.deAfter(0)));
+      if (engine === 'chromium') assert.deepEqual(await violations(page), []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+// The page asks for nothing that the server lacks: the tab's icon is named in the page from the
+// start, where a browser looks for it, and the single file holds its own.
+for (const engine of enginesToRun()) {
+  test(`${engine}: every file that the page asks for is there`, { timeout: 30000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    for (const address of ['/lesson/', '/lesson/soujitohi.html']) {
+      const page = await browser.newPage();
+      try {
+        const missing = site.missing.length;
+        await page.setViewport({ width: 1014, height: 700, deviceScaleFactor: 1 });
+        await page.goto(`${site.origin}${address}`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true' && document.readyState === 'complete', { timeout: 20000 });
+        // Browsers ask for the icon once the page has loaded.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.deepEqual(site.missing.slice(missing), [], `${address}: asked for and not found`);
+        const icon = await page.evaluate(() => document.querySelector('link[rel=icon]')?.href ?? null);
+        assert.match(icon ?? '', address.endsWith('/') ? /\/icons\/icon-192\.[0-9a-f]{12}\.png$/ : /^data:image\/png;base64,/);
+      } finally {
+        await page.close();
+      }
+    }
+  });
 }

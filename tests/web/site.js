@@ -70,7 +70,7 @@ export function copy(from, to, files = copyOrder(from)) {
 // other prefixes, and `pages` pages of the site's own by their paths. `filter(pathname, body)`
 // rewrites what is served, as a school's filter on the way may. While `down`, every
 // connection drops before an answer, as a network gone would; `refused` lists what was asked for
-// then, `served` what was answered (by names within their folders).
+// then, `served` what was answered (by names within their folders), `missing` what was not found.
 export class Site {
   static async open(first, options = {}) {
     const site = new Site(mkdtempSync(path.join(tmpdir(), 'velmora-site-')), options);
@@ -82,7 +82,7 @@ export class Site {
   }
 
   constructor(folder, { prefix = '/', headers = {}, redirectIndex = false, folders = {}, pages = {}, filter = (pathname, body) => body } = {}) {
-    Object.assign(this, { folder, prefix, down: false, refused: [], served: [] });
+    Object.assign(this, { folder, prefix, down: false, refused: [], served: [], missing: [] });
     const mounts = [[prefix, folder], ...Object.entries(folders)];
     const headersOf = typeof headers === 'function' ? headers : () => headers;
     this.server = createServer((request, response) => {
@@ -115,6 +115,7 @@ export class Site {
       } catch {
         response.writeHead(404);
         response.end();
+        this.missing.push(pathname);
       }
     });
   }
