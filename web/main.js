@@ -194,9 +194,13 @@ async function main() {
   page.fit();
   printAsShown(page);
   window.addEventListener('resize', () => { if (!page.printing) page.fit(); });
-  // A window moved to a screen of another pixel ratio is drawn again at that ratio.
+  // A window moved to a screen of another pixel ratio is drawn again at that ratio; a print's
+  // resolution is not the screen's, and the print shows gamen as it is (printAsShown).
   const watchRatio = () => matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
-    .addEventListener('change', () => { page.fit(); watchRatio(); }, { once: true });
+    .addEventListener('change', () => {
+      if (!page.printing) page.fit();
+      watchRatio();
+    }, { once: true });
   watchRatio();
   window.addEventListener('keydown', (e) => {
     // Where the page may not go full screen (a frame without allow="fullscreen"), F11 is the

@@ -4,7 +4,10 @@
 // announced at most once a second while it goes on, and as it ends.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openLesson } from './harness.js';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { artifacts, openLesson } from './harness.js';
+import { Shot, decodePng } from './shot.js';
 import { servedLesson } from './engines.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
@@ -67,6 +70,64 @@ test('a drag\'s lengths are announced at most once a second while it goes on, an
     // The once-a second wait may have said the final lengths already, after the last move; if it
     // had not, the release says them at once.
     if (during.at(-1)[1] !== final) assert.ok(spoken.at(-1)[0] >= released, 'announced as the drag ends');
+  } finally {
+    await page.close();
+  }
+});
+
+// A forced theme (Windows' high contrast) removes every background: the chosen pen, the ticked
+// box and the focus ring still show, in the theme's colours, and axe-core finds nothing.
+test('forced colours: the chosen pen, a ticked box and the focus ring show', { timeout: 60000 }, async () => {
+  const page = await openLesson(await site.browser('chromium'), site.url);
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+    const lesson = new Lesson(page, 1, path.join(artifacts, 'forced-colours'));
+    await lesson.init();
+    await lesson.clickControl('ＤＥ');
+    await lesson.clickControl('長さ１');
+    await lesson.clickControl('メモ');
+    // The screen's pixels, in CSS pixels of the viewport.
+    const screen = async () => {
+      const file = await page.screenshot({ type: 'png' });
+      return Object.assign(new Shot(decodePng(file)), { file });
+    };
+    const apart = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+    // Each box, from its element: the first pen (chosen) and the second, 長さ１ (ticked) and 長さ２.
+    await settle(page);
+    // A pen's dot is in its middle; a ticked box's fill shows beside the tick, near its corner.
+    const middles = await page.evaluate(() => [['Option1(0)', 0.5], ['Option1(1)', 0.5], ['Check1', 0.25], ['Check2', 0.25]]
+      .map(([name, at]) => {
+        const r = document.querySelector(`[data-control="${name}"] .box`).getBoundingClientRect();
+        return [Math.floor(r.left + r.width * at), Math.floor(r.top + r.height * at)];
+      }));
+    const boxes = await screen();
+    writeFileSync(path.join(artifacts, 'forced-colours.png'), boxes.file);
+    const [chosen, other, ticked, unticked] = middles.map(([x, y]) => boxes.pixelAt(x, y));
+    assert.ok(apart(chosen, other) > 100, `the chosen pen ${chosen} against another ${other}`);
+    assert.ok(apart(ticked, unticked) > 100, `the ticked box ${ticked} against another ${unticked}`);
+
+    // The ring around ＤＥ focused from the keyboard, against ＤＥ without the focus: the pixels
+    // just outside its edge, where the ring lies.
+    const edge = async () => {
+      const r = await page.evaluate(() => document.querySelector('[data-control="Command6"]').getBoundingClientRect().toJSON());
+      const shot = await screen();
+      const band = [];
+      for (let x = Math.ceil(r.left) + 1; x < r.right - 1; ++x) band.push(shot.pixelAt(x, Math.floor(r.top) - 2), shot.pixelAt(x, Math.ceil(r.bottom) + 1));
+      return band;
+    };
+    await page.keyboard.press('Shift');
+    await page.focus('[data-control="Command6"]');
+    assert.equal(await page.evaluate(() => document.activeElement.matches(':focus-visible')), true);
+    await settle(page);
+    const focused = await edge();
+    await page.evaluate(() => document.activeElement.blur());
+    await settle(page);
+    const plain = await edge();
+    const changed = focused.filter((p, i) => apart(p, plain[i]) > 100).length;
+    assert.ok(changed > 0.9 * focused.length, `the ring changes ${changed} of ${focused.length} pixels at the button's edge`);
+    assert.deepEqual(await violations(page), []);
   } finally {
     await page.close();
   }
