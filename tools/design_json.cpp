@@ -5,6 +5,6 @@
 #include "figure/design_json.h"
 
 int main() {
-    std::puts(velmora::DesignJson().c_str());
+    std::puts(velmora::DesignJsonWithFigure().c_str());
     return 0;
 }

@@ -58,6 +58,46 @@ inline constexpr std::array<Color, 4> kBorderShades = {
 inline constexpr Pixel kA{600, 137}, kB{124, 550}, kC{676, 550};
 inline constexpr Pixel kStartD{283, 412}, kStartE{651, 412};
 
+// Where each letter's box stands from its point, in surface pixels: Ａ, Ｂ, Ｃ by the vertices; Ｄ
+// left of D and Ｅ right of E, the two swapped while DE lies above A; Ｆ below F; the copy's
+// letters by its corners D, B and F.
+struct Offset {
+    int16_t dx, dy;
+};
+inline constexpr Offset kLetterA{10, -15}, kLetterB{-60, -30}, kLetterC{30, -30};
+inline constexpr Offset kLetterLeft{-40, -15}, kLetterRight{5, -15};
+inline constexpr Offset kLetterF{0, 5};
+inline constexpr Offset kCopyLetterD{-35, -15}, kCopyLetterB{-60, -15}, kCopyLetterF{0, 5};
+
+// The two length bows: twelve pieces of Line7, along AB from A to B, then along AC from A to C,
+// each bow with a gap for its side's length. An end is a vertex of the triangle or a fixed point.
+struct BowEnd {
+    char vertex;  // 'A', 'B', 'C', or 0 for the point `at`
+    Pixel at;
+};
+struct BowPiece {
+    size_t line;  // the index in Line7
+    BowEnd from, to;
+};
+inline constexpr BowEnd kBowA{'A', {}}, kBowB{'B', {}}, kBowC{'C', {}};
+constexpr BowEnd bowAt(int16_t x, int16_t y) {
+    return {0, {x, y}};
+}
+inline constexpr std::array<BowPiece, 12> kBows = {{
+    {0, kBowA, bowAt(518, 162)},
+    {8, bowAt(518, 162), bowAt(365, 246)},
+    {1, bowAt(365, 246), bowAt(290, 305)},
+    {2, bowAt(263, 330), bowAt(227, 365)},
+    {9, bowAt(227, 365), bowAt(154, 475)},
+    {3, bowAt(154, 475), kBowB},
+    {4, kBowA, bowAt(648, 177)},
+    {10, bowAt(648, 177), bowAt(700, 256)},
+    {5, bowAt(700, 256), bowAt(715, 295)},
+    {6, bowAt(723, 338), bowAt(723, 394)},
+    {11, bowAt(723, 394), bowAt(700, 500)},
+    {7, bowAt(700, 500), kBowC},
+}};
+
 inline constexpr FontSpec kDefaultFont{12, false};  // 9 points: the window's default
 inline constexpr FontSpec kF12{16, false};
 inline constexpr FontSpec kF12B{16, true};

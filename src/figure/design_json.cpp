@@ -3,6 +3,7 @@
 #include "figure/design_json.h"
 
 #include "figure/design.h"
+#include "figure/form1.h"
 #include "interaction/stops.h"
 
 namespace velmora {
@@ -35,6 +36,23 @@ std::string pair(int a, int b) {
 
 std::string point(Pixel p) {
     return pair(p.x, p.y);
+}
+
+std::string offset(design::Offset o) {
+    return pair(o.dx, o.dy);
+}
+
+std::string bowEnd(design::BowEnd end) {
+    switch (end.vertex) {
+        case 'A':
+            return point(design::kA);
+        case 'B':
+            return point(design::kB);
+        case 'C':
+            return point(design::kC);
+        default:
+            return point(end.at);
+    }
 }
 
 const char* kindName(ControlKind kind) {
@@ -98,6 +116,33 @@ std::string DesignJson() {
              ",\"font\":" + font(e.font) + "}";
     }
     return j + "]}";
+}
+
+std::string DesignJsonWithFigure() {
+    std::string j = DesignJson();
+    j.pop_back();
+    j += ",\"disabledText\":" + colour(design::kDisabledText);
+    j += ",\"bows\":[";
+    for (size_t i = 0; i < design::kBows.size(); ++i) {
+        const design::BowPiece& b = design::kBows[i];
+        j += std::string(i ? "," : "") + "{\"line\":" + number(static_cast<int>(b.line)) +
+             ",\"from\":" + bowEnd(b.from) + ",\"to\":" + bowEnd(b.to) + "}";
+    }
+    j += "],\"pens\":[";
+    for (size_t i = 0; i < kPens.size(); ++i) {
+        const Pen& p = kPens[i];
+        j += std::string(i ? "," : "") +
+             "{\"color\":" + colour(kPalette[static_cast<size_t>(p.color)]) +
+             ",\"width\":" + number(p.width) +
+             ",\"erases\":" + (p.kind == PenKind::Eraser ? "true" : "false") + "}";
+    }
+    j += "],\"letters\":{\"A\":" + offset(design::kLetterA) + ",\"B\":" + offset(design::kLetterB) +
+         ",\"C\":" + offset(design::kLetterC) + ",\"left\":" + offset(design::kLetterLeft) +
+         ",\"right\":" + offset(design::kLetterRight) + ",\"F\":" + offset(design::kLetterF) +
+         ",\"copyD\":" + offset(design::kCopyLetterD) +
+         ",\"copyB\":" + offset(design::kCopyLetterB) +
+         ",\"copyF\":" + offset(design::kCopyLetterF) + "}";
+    return j + "}";
 }
 
 }  // namespace velmora

@@ -46,12 +46,12 @@ void Form1::InitScreen() {
     place(Line1[1], s.bx, s.by, s.cx, s.cy);
     place(Line1[2], s.cx, s.cy, s.ax, s.ay);
 
-    Label2[0].Left = static_cast<int16_t>(s.ax + 10);
-    Label2[0].Top = static_cast<int16_t>(s.ay - 15);
-    Label2[1].Left = static_cast<int16_t>(s.bx - 60);
-    Label2[1].Top = static_cast<int16_t>(s.by - 30);
-    Label2[2].Left = static_cast<int16_t>(s.cx + 30);
-    Label2[2].Top = static_cast<int16_t>(s.cy - 30);
+    Label2[0].Left = static_cast<int16_t>(s.ax + design::kLetterA.dx);
+    Label2[0].Top = static_cast<int16_t>(s.ay + design::kLetterA.dy);
+    Label2[1].Left = static_cast<int16_t>(s.bx + design::kLetterB.dx);
+    Label2[1].Top = static_cast<int16_t>(s.by + design::kLetterB.dy);
+    Label2[2].Left = static_cast<int16_t>(s.cx + design::kLetterC.dx);
+    Label2[2].Top = static_cast<int16_t>(s.cy + design::kLetterC.dy);
 
     for (size_t i = 0; i <= 2; ++i) Line2[i].Visible = false;
     for (size_t i = 0; i <= 3; ++i) Line3[i].Visible = false;

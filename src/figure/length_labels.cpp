@@ -14,37 +14,6 @@ struct Point {
     float x, y;
 };
 
-// An end of a bow piece: a vertex of the triangle, or a fixed point.
-struct ArcPoint {
-    char vertex;  // 'A', 'B', 'C', or 0 for the point (x, y)
-    float x, y;
-};
-constexpr ArcPoint A{'A', 0, 0}, B{'B', 0, 0}, C{'C', 0, 0};
-constexpr ArcPoint at(float x, float y) {
-    return {0, x, y};
-}
-
-struct ArcPiece {
-    size_t line;
-    ArcPoint from, to;
-};
-
-// Along AB from A to B, then along AC from A to C, in the order in which they are set.
-constexpr ArcPiece kArcs[] = {
-    {0, A, at(518, 162)},
-    {8, at(518, 162), at(365, 246)},
-    {1, at(365, 246), at(290, 305)},
-    {2, at(263, 330), at(227, 365)},
-    {9, at(227, 365), at(154, 475)},
-    {3, at(154, 475), B},
-    {4, A, at(648, 177)},
-    {10, at(648, 177), at(700, 256)},
-    {5, at(700, 256), at(715, 295)},
-    {6, at(723, 338), at(723, 394)},
-    {11, at(723, 394), at(700, 500)},
-    {7, at(700, 500), C},
-};
-
 bool isWhole(const std::string& caption) {
     const double v = TextToNumber(caption);
     return v == std::floor(v);
@@ -102,7 +71,7 @@ void Form1::Check1_Click() {
         Label8[kAC].Top = 300;
         Label8[kAC].Left = 710;
 
-        const auto resolve = [this](ArcPoint p) -> Point {
+        const auto resolve = [this](design::BowEnd p) -> Point {
             switch (p.vertex) {
                 case 'A':
                     return {static_cast<float>(state.ax), static_cast<float>(state.ay)};
@@ -111,10 +80,10 @@ void Form1::Check1_Click() {
                 case 'C':
                     return {static_cast<float>(state.cx), static_cast<float>(state.cy)};
                 default:
-                    return {p.x, p.y};
+                    return {static_cast<float>(p.at.x), static_cast<float>(p.at.y)};
             }
         };
-        for (const ArcPiece& a : kArcs) {
+        for (const design::BowPiece& a : design::kBows) {
             LineElement& l = Line7[a.line];
             const Point from = resolve(a.from), to = resolve(a.to);
             l.X1 = from.x;

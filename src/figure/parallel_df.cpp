@@ -74,8 +74,8 @@ void Form1::DrawDF() {
     placeMark(Line5[0], Line5[1], mid(df.X2, df.X1), mid(df.Y2, df.Y1));
     placeMark(Line5[2], Line5[3], mid(ca.X2, ca.X1), mid(ca.Y2, ca.Y1));
 
-    Label4.Left = bf.X2;
-    Label4.Top = static_cast<float>(static_cast<double>(bf.Y2) + 5);
+    Label4.Left = bf.X2 + design::kLetterF.dx;
+    Label4.Top = static_cast<float>(static_cast<double>(bf.Y2) + design::kLetterF.dy);
 }
 
 }  // namespace velmora

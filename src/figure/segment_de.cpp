@@ -39,10 +39,10 @@ void Form1::DrawDE() {
 
     Label3[1].Visible = true;
     Label3[2].Visible = true;
-    Label3[1].Left = static_cast<int16_t>(s.deX1 - 40);
-    Label3[1].Top = static_cast<int16_t>(s.deY1 - 15);
-    Label3[2].Left = static_cast<int16_t>(s.deX2 + 5);
-    Label3[2].Top = static_cast<int16_t>(s.deY2 - 15);
+    Label3[1].Left = static_cast<int16_t>(s.deX1 + design::kLetterLeft.dx);
+    Label3[1].Top = static_cast<int16_t>(s.deY1 + design::kLetterLeft.dy);
+    Label3[2].Left = static_cast<int16_t>(s.deX2 + design::kLetterRight.dx);
+    Label3[2].Top = static_cast<int16_t>(s.deY2 + design::kLetterRight.dy);
 
     for (size_t i = 0; i <= 3; ++i) Line3[i].Visible = true;
     // The halves are fractional divisions of 16-bit sums; the tip on BC stands 100 right of its

@@ -131,10 +131,12 @@ void Form1::MoveDE(float dy) {
 
     // Above A, D and E have changed sides, and so do their letters.
     const bool aboveA = de.Y1 < s.ay;
-    Label3[1].Left = de.X1 + (aboveA ? 5.0f : -40.0f);
-    Label3[1].Top = de.Y1 - 15;
-    Label3[2].Left = de.X2 + (aboveA ? -40.0f : 5.0f);
-    Label3[2].Top = de.Y2 - 15;
+    const design::Offset d = aboveA ? design::kLetterRight : design::kLetterLeft;
+    const design::Offset e = aboveA ? design::kLetterLeft : design::kLetterRight;
+    Label3[1].Left = de.X1 + d.dx;
+    Label3[1].Top = de.Y1 + d.dy;
+    Label3[2].Left = de.X2 + e.dx;
+    Label3[2].Top = de.Y2 + e.dy;
 
     ShowLength1();
     ShowLength2();
@@ -151,12 +153,12 @@ void Form1::MoveCopy(float dx, float dy) {
 }
 
 void Form1::PlaceCopyLetters() {
-    Label5[0].Left = Line6[0].X1 - 35;
-    Label5[0].Top = Line6[0].Y1 - 15;
-    Label5[1].Left = Line6[1].X1 - 60;
-    Label5[1].Top = Line6[1].Y1 - 15;
-    Label5[2].Left = Line6[1].X2;
-    Label5[2].Top = Line6[1].Y2 + 5;
+    Label5[0].Left = Line6[0].X1 + design::kCopyLetterD.dx;
+    Label5[0].Top = Line6[0].Y1 + design::kCopyLetterD.dy;
+    Label5[1].Left = Line6[1].X1 + design::kCopyLetterB.dx;
+    Label5[1].Top = Line6[1].Y1 + design::kCopyLetterB.dy;
+    Label5[2].Left = Line6[1].X2 + design::kCopyLetterF.dx;
+    Label5[2].Top = Line6[1].Y2 + design::kCopyLetterF.dy;
 }
 
 }  // namespace velmora

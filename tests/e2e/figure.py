@@ -18,26 +18,33 @@ LINE_TOL = 60       # antialiased lines: the best pixel near the centre line
 TEXT_TOL = 60       # glyph cores of bold text
 MIX_TOL = 12        # a blend of the background with white stays on this line
 ARC_TOL = 110       # one-pixel arcs are faint where they run aslant
-DARK_TOL = 75       # caption text of an enabled control: a greyed one is (85, 85, 85) at its darkest
+# Caption text of an enabled control: nearer black than a greyed caption's darkest pixel, the
+# design's greyed text colour (85, 85, 85), by a margin. The page greys its captions otherwise
+# and has a tolerance of its own (tests/web/figure.js).
+DARK_TOL = min(DESIGN['disabledText']) - 10
 
 
 def _element_font_px(name):
     return next(e['font'][0] for e in DESIGN['elements'] if e['name'] == name)
 
 
-# The triangle, where DE starts, and the letters' and values' sizes, from the design data.
+def _beside(point, offset):
+    """Where a letter's box stands from its point."""
+    return (point[0] + offset[0], point[1] + offset[1])
+
+
+# The triangle, where DE starts, the letters' places and sizes, the values' sizes, the bows and the
+# pens, from the design data.
+LETTERS = DESIGN['letters']
 A, B, C = (tuple(DESIGN['triangle'][v]) for v in 'ABC')
 D_START, E_START = (tuple(DESIGN['deStart'][v]) for v in 'DE')
 DE_Y = D_START[1]
 LETTER_PX = _element_font_px('Label2(0)')
 VALUE_PX = _element_font_px('Label8(0)')
-VERTEX_LETTERS = {'A': (A[0] + 10, A[1] - 15), 'B': (B[0] - 60, B[1] - 30),   # beside the vertices
-                  'C': (C[0] + 30, C[1] - 30)}
+VERTEX_LETTERS = {v: _beside(p, LETTERS[v]) for v, p in zip('ABC', (A, B, C))}
 FIXED_VALUES = {'AB': (270, 300), 'AC': (710, 300)}
-ARCS = [  # the two bows of the length arcs, each a chain of pieces with one gap
-    [A, (518, 162), (365, 246), (290, 305)], [(263, 330), (227, 365), (154, 475), B],
-    [A, (648, 177), (700, 256), (715, 295)], [(723, 338), (723, 394), (700, 500), C],
-]
+# The pieces of the two bows along AB and AC, each bow with one gap: (from, to).
+BOWS = [(tuple(b['from']), tuple(b['to'])) for b in DESIGN['bows']]
 WHOLE_SHIFT = 25    # a whole value on side AB stands this much further right
 VALUE_COLOURS = {'AD': RED, 'AE': RED, 'DB': BLUE, 'EC': BLUE}
 
@@ -45,9 +52,8 @@ VALUE_COLOURS = {'AD': RED, 'AE': RED, 'DB': BLUE, 'EC': BLUE}
 CONTROLS = {c['caption']: tuple(c['place']) for c in DESIGN['controls']
             if c['kind'] in ('button', 'checkbox')}
 PENS = [  # by option index: client rect, ink colour, width; the erasers paint the background
-    (design_place('Option1(%d)' % index), colour, width) for index, (colour, width) in enumerate(
-        [(RED, 3), (YELLOW, 3), (BLUE, 3), (BACKGROUND, 10),
-         (RED, 6), (YELLOW, 6), (BLUE, 6), (BACKGROUND, 20)])
+    (design_place('Option1(%d)' % index), tuple(pen['color']), pen['width'])
+    for index, pen in enumerate(DESIGN['pens'])
 ]
 
 
@@ -131,8 +137,8 @@ def copy_centre(d, f):
 def letter_corners(d, e):
     """Where the letters D and E stand: beside their points, on swapped sides above A."""
     if d[1] >= A[1]:
-        return (d[0] - 40, d[1] - 15), (e[0] + 5, e[1] - 15)
-    return (d[0] + 5, d[1] - 15), (e[0] - 40, e[1] - 15)
+        return _beside(d, LETTERS['left']), _beside(e, LETTERS['right'])
+    return _beside(d, LETTERS['right']), _beside(e, LETTERS['left'])
 
 
 def mark_box(tip):
@@ -220,10 +226,9 @@ def no_de_probes(d, e):
 
 def arc_probes(shown=True):
     probes = []
-    for chain in ARCS:
-        for p, q in zip(chain, chain[1:]):
-            probe = line if shown else no_line
-            probes += probe('arc', p, q, WHITE, fractions=(0.5,), tol=ARC_TOL)
+    for p, q in BOWS:
+        probe = line if shown else no_line
+        probes += probe('arc', p, q, WHITE, fractions=(0.5,), tol=ARC_TOL)
     return probes
 
 
@@ -244,7 +249,7 @@ def df_probes(d, avoid=()):
     """DF from F to D, the letter F, and the parallel marks on DF and on CA."""
     f = f_of(d)
     probes = line('DF', f, d, BLUE, fractions=(0.15, 0.3, 0.7, 0.85), avoid=avoid)
-    probes.append(text('letter F', (f[0], f[1] + 5), LETTER_PX, BLUE))
+    probes.append(text('letter F', _beside(f, LETTERS['F']), LETTER_PX, BLUE))
     for tip in (mid(f, d), mid(C, A)):
         for p, q in parallel_mark(tip):
             probes += line('parallel mark', p, q, MARK_GREEN, fractions=(0.4, 0.8), avoid=avoid)
@@ -288,8 +293,8 @@ def shift_onto_a(d):
 
 
 def copy_letter_corners(corners):
-    (dx, dy), (bx, by), (fx, fy) = corners
-    return [(dx - 35, dy - 15), (bx - 60, by - 15), (fx, fy + 5)]
+    d, b, f = corners
+    return [_beside(d, LETTERS['copyD']), _beside(b, LETTERS['copyB']), _beside(f, LETTERS['copyF'])]
 
 
 def copy_probes(corners, shown=True, avoid=()):

@@ -4,8 +4,8 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { colourAt, colourNotAt, noPixelsIn, onlyColours, pixelsIn, probe } from './shot.js';
 
-// The design data that the build wrote for the page: the window and its controls, the figure's
-// elements, the triangle and where DE starts.
+// The design data that the build wrote: the window and its controls, the figure's elements, the
+// triangle and where DE starts, the bows, the pens, where the letters stand from their points.
 export const DESIGN = JSON.parse(readFileSync(process.env.VELMORA_WEB_DESIGN ??
   fileURLToPath(new URL('../../build-web/web/design.json', import.meta.url)), 'utf8'));
 const control = (name) => DESIGN.controls.find((c) => c.name === name);
@@ -24,7 +24,11 @@ export const LINE_TOL = 60;   // antialiased lines: the best pixel near the cent
 export const TEXT_TOL = 60;   // glyph cores of bold text
 export const MIX_TOL = 12;    // a blend of the background with white stays on this line
 export const ARC_TOL = 110;   // one-pixel arcs are faint where they run aslant
-export const DARK_TOL = 100;  // caption text of an enabled control
+// Caption text of an enabled control. The page greys a caption with the stylesheet's
+// rgba(16, 16, 16, 0.3), about 139 at its darkest, and not in the design's greyed colour as the
+// desktop does (tests/e2e/figure.py): so its tolerance is wider than the desktop's, which WebKit's
+// thin strokes of the regular captions need (終了 has 19 pixels within 75 of black there).
+export const DARK_TOL = 100;
 
 export const SURFACE_SIZE = DESIGN.surface;
 export const { A, B, C } = DESIGN.triangle;
@@ -32,13 +36,14 @@ export const { D: D_START, E: E_START } = DESIGN.deStart;
 export const DE_Y = D_START[1];
 export const LETTER_PX = element('Label2(0)').font[0];
 export const VALUE_PX = element('Label8(0)').font[0];
+// Where a letter's box stands from its point.
+const LETTERS = DESIGN.letters;
+const beside = (point, [dx, dy]) => [point[0] + dx, point[1] + dy];
 // The letters A, B, C beside their vertices.
-export const VERTEX_LETTERS = { A: [A[0] + 10, A[1] - 15], B: [B[0] - 60, B[1] - 30], C: [C[0] + 30, C[1] - 30] };
+export const VERTEX_LETTERS = { A: beside(A, LETTERS.A), B: beside(B, LETTERS.B), C: beside(C, LETTERS.C) };
 export const FIXED_VALUES = { AB: [270, 300], AC: [710, 300] };
-export const ARCS = [  // the two bows of the length arcs, each a chain of pieces with one gap
-  [A, [518, 162], [365, 246], [290, 305]], [[263, 330], [227, 365], [154, 475], B],
-  [A, [648, 177], [700, 256], [715, 295]], [[723, 338], [723, 394], [700, 500], C],
-];
+// The pieces of the two bows along AB and AC, each bow with one gap: [from, to].
+export const BOWS = DESIGN.bows.map(({ from, to }) => [from, to]);
 export const WHOLE_SHIFT = 25;  // a whole value on side AB stands this much further right
 export const VALUE_COLOURS = { AD: RED, AE: RED, DB: BLUE, EC: BLUE };
 
@@ -48,9 +53,7 @@ const BUTTONS = DESIGN.controls.filter((c) => c.kind === 'button' || c.kind === 
 export const CONTROLS = Object.fromEntries(BUTTONS.map((c) => [c.caption, c.place]));
 export const CONTROL_NAMES = Object.fromEntries(BUTTONS.map((c) => [c.caption, c.name]));
 // By option index: client rect, ink colour, width; the erasers paint the background.
-export const PENS = [
-  [RED, 3], [YELLOW, 3], [BLUE, 3], [BACKGROUND, 10], [RED, 6], [YELLOW, 6], [BLUE, 6], [BACKGROUND, 20],
-].map(([colour, width], index) => [control(`Option1(${index})`).place, colour, width]);
+export const PENS = DESIGN.pens.map(({ color, width }, index) => [control(`Option1(${index})`).place, color, width]);
 
 // gamen's surface pixel (0, 0) in client pixels: its place plus its border, from the design.
 const gamen = control('gamen').place;
@@ -118,8 +121,8 @@ export function copyCentre(d, f) { return [(B[0] + f[0]) / 2, (d[1] + B[1]) / 2]
 
 // Where the letters D and E stand: beside their points, on swapped sides above A.
 export function letterCorners(d, e) {
-  if (d[1] >= A[1]) return [[d[0] - 40, d[1] - 15], [e[0] + 5, e[1] - 15]];
-  return [[d[0] + 5, d[1] - 15], [e[0] - 40, e[1] - 15]];
+  if (d[1] >= A[1]) return [beside(d, LETTERS.left), beside(e, LETTERS.right)];
+  return [beside(d, LETTERS.right), beside(e, LETTERS.left)];
 }
 
 export const markBox = (tip) => [tip[0] - 3, tip[1], tip[0] + 15, tip[1] + 20];
@@ -187,14 +190,7 @@ export function whiteLineAt(description, [x, y], atLeast = 1.5) {
 }
 
 export function arcProbes(shown = true) {
-  const probes = [];
-  for (const chain of ARCS) {
-    for (let i = 0; i + 1 < chain.length; ++i) {
-      probes.push(shown ? whiteLineAt('arc', mid(chain[i], chain[i + 1]))
-        : colourNotAt('no arc', ...mid(chain[i], chain[i + 1]), WHITE, ARC_TOL, 2));
-    }
-  }
-  return probes;
+  return BOWS.map(([p, q]) => (shown ? whiteLineAt('arc', mid(p, q)) : colourNotAt('no arc', ...mid(p, q), WHITE, ARC_TOL, 2)));
 }
 
 // The arcs along AB and AC, and the fixed lengths 9 and 6 in their gaps.
@@ -228,7 +224,7 @@ export function valueInBox(name, corner, size, colour = VALUE_COLOURS[name], mar
 export function dfProbes(d, avoid = []) {
   const f = fOf(d);
   const probes = line('DF', f, d, BLUE, [0.15, 0.3, 0.7, 0.85], LINE_TOL, avoid);
-  probes.push(text('letter F', [f[0], f[1] + 5], LETTER_PX, BLUE));
+  probes.push(text('letter F', beside(f, LETTERS.F), LETTER_PX, BLUE));
   for (const tip of [mid(f, d), mid(C, A)]) {
     for (const [p, q] of parallelMark(tip)) probes.push(...line('parallel mark', p, q, MARK_GREEN, [0.4, 0.8], LINE_TOL, avoid));
   }
@@ -259,8 +255,8 @@ export function copyCorners(d, shift) {
 // The whole-pixel pointer motion that lays the copy's D onto vertex A.
 export const shiftOntoA = (d) => [Math.round(A[0] - d[0]), Math.round(A[1] - d[1])];
 
-export function copyLetterCorners([[dx, dy], [bx, by], [fx, fy]]) {
-  return [[dx - 35, dy - 15], [bx - 60, by - 15], [fx, fy + 5]];
+export function copyLetterCorners([d, b, f]) {
+  return [beside(d, LETTERS.copyD), beside(b, LETTERS.copyB), beside(f, LETTERS.copyF)];
 }
 
 // The orange copy's three sides and letters at its corners, or nothing of it there.
