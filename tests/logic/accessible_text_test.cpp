@@ -80,6 +80,33 @@ TEST_F(Texts, TheCopysValueTellsWhereItsDLiesFromA) {
     EXPECT_EQ(StopValueText(f, KeyStop::Copy), "コピーはまだありません");
 }
 
+// The offsets are told in whole pixels, rounded: the copy is on A only within half a pixel of it.
+// A drag in a window at a scale of 1.5 leaves it between pixels.
+TEST_F(Texts, TheCopyIsOnAOnlyWithinHalfAPixelOfIt) {
+    c.Click(Control::DE);
+    c.Click(Control::DF);
+    c.KeyStep(KeyStop::Copy, 0, -5);
+    c.KeyStep(KeyStop::Copy, 317, -270);
+    ASSERT_EQ(StopValueText(f, KeyStop::Copy), "コピーのＤはＡに重なっています");
+    const struct {
+        float dx, dy;
+        const char* text;
+    } cases[] = {
+        {0.49f, 0, "コピーのＤはＡに重なっています"},
+        {0.5f, 0, "コピーのＤはＡから右へ1ピクセル"},
+        {0.99f, 0, "コピーのＤはＡから右へ1ピクセル"},
+        {-0.7f, 0, "コピーのＤはＡから左へ1ピクセル"},
+        {0, 0.6f, "コピーのＤはＡから下へ1ピクセル"},
+        {-0.8f, -0.9f, "コピーのＤはＡから左へ1ピクセル、上へ1ピクセル"},
+        {1.5f, 0, "コピーのＤはＡから右へ2ピクセル"},
+    };
+    for (const auto& k : cases) {
+        c.KeyStep(KeyStop::Copy, k.dx, k.dy);
+        EXPECT_EQ(StopValueText(f, KeyStop::Copy), k.text) << k.dx << ", " << k.dy;
+        c.KeyStep(KeyStop::Copy, -k.dx, -k.dy);
+    }
+}
+
 TEST(StopNames, NameWhatTheStopMoves) {
     EXPECT_STREQ(StopName(KeyStop::DE), "線分ＤＥ");
     EXPECT_STREQ(StopName(KeyStop::Copy), "三角形ＤＢＦのコピー");
