@@ -65,8 +65,9 @@ class Node:
     def description(self):
         return self.bus.string(self.dest, self.path, 'Description')
 
-    def text(self):
-        out = self.bus.call(self.dest, self.path, 'org.a11y.atspi.Text.GetText', '--', '0', '-1')
+    def text(self, start=0, end=-1):
+        out = self.bus.call(self.dest, self.path, 'org.a11y.atspi.Text.GetText', '--', str(start),
+                            str(end))
         return re.fullmatch(r"\('(.*)',\)", out, re.S).group(1)
 
     def walk(self):
@@ -153,6 +154,13 @@ def main():
             gamen = sliders[0]
             assert gamen.name() == '線分ＤＥ', gamen.name()
             assert gamen.text() == lengths(d, e), '%s, not %s' % (gamen.text(), lengths(d, e))
+            # A screen reader reads a word or a line of it by its range, in characters.
+            full = gamen.text()
+            for start, end in ((0, 1), (0, 3), (2, 7), (5, len(full)), (len(full) - 1, len(full)),
+                               (4, 4)):
+                part = gamen.text(start, end)
+                assert part == full[start:end], 'characters %d to %d: %r, not %r' % (
+                    start, end, part, full[start:end])
             description = gamen.description()
             assert description.startswith('三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。'), description
             for part in ('線分ＤＥ', '長さ１', '長さ２'):
