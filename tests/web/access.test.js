@@ -132,3 +132,58 @@ test('forced colours: the chosen pen, a ticked box and the focus ring show', { t
     await page.close();
   }
 });
+
+// Key steps, as a screen reader's user takes them: the last step's value is announced as its key
+// is released, not at the next once-a-second turn; each stop tells its own value; Ctrl with an
+// arrow moves nothing, as in the window.
+test('each stop announces its own value as the last key step is released, and Ctrl with an arrow moves nothing', { timeout: 60000 }, async () => {
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'access-keys' });
+  const { page } = lesson;
+  try {
+    for (const name of ['ＤＥ', '長さ１', 'ＤＦ']) await lesson.clickControl(name);
+    await page.waitForFunction(() => [...document.querySelectorAll('.stop')].filter((el) => !el.hidden).length === 2);
+    const [deName, copyName] = await page.evaluate(() => [0, 1].map((s) => window.velmora.model.stopName(s)));
+    const stop = (name) => `.stop[aria-label="${name}"]`;
+    // What the live region holds and the stop's value text, read in the same turn of the page as
+    // the release that has just come, before any timer of the page could run.
+    const heard = (name) => page.evaluate((selector) => ({
+      said: document.querySelector('[aria-live="polite"]').textContent,
+      valueText: document.querySelector(selector).getAttribute('aria-valuetext'),
+    }), stop(name));
+    const steps = async (key, times, modifier) => {
+      if (modifier) await page.keyboard.down(modifier);
+      for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+      if (modifier) await page.keyboard.up(modifier);
+    };
+
+    await page.focus(stop(deName));
+    const de0 = await lesson.element('Line2(1)');
+    await steps('ArrowUp', 3, 'Control');
+    await steps('ArrowDown', 2, 'Control');
+    assert.deepEqual(await lesson.element('Line2(1)'), de0, 'DE after Ctrl with the arrows');
+    await steps('ArrowUp', 5, 'Shift');
+    const [, e] = F.deAfter(-50);
+    const lengths = `ＡＤ＝${F.captions(e).AD}、ＡＥ＝${F.captions(e).AE}`;
+    assert.equal((await heard(deName)).said, lengths, 'announced as the last step\'s key is released');
+    await settle(page);
+    assert.equal((await heard(deName)).valueText, lengths, 'DE\'s value text');
+
+    await page.focus(stop(copyName));
+    await steps('ArrowRight', 4);
+    await steps('ArrowDown', 1);
+    const copy = await page.evaluate(() => window.velmora.model.stopValueText(1));
+    assert.match(copy, /^コピーのＤはＡから/);
+    assert.equal((await heard(copyName)).said, copy, 'the copy\'s place announced as the last step\'s key is released');
+    await settle(page);
+    const copyD = await lesson.element('Line6(0)');
+    await steps('ArrowLeft', 2, 'Control');
+    await steps('ArrowUp', 2, 'Control');
+    assert.deepEqual(await lesson.element('Line6(0)'), copyD, 'the copy after Ctrl with the arrows');
+    await settle(page);
+    assert.deepEqual(await heard(copyName), { said: copy, valueText: copy }, 'the copy\'s stop tells where the copy lies');
+    assert.equal((await heard(deName)).valueText, lengths, 'DE\'s stop still tells its lengths');
+    assert.deepEqual(lesson.errors, [], 'errors in the page');
+  } finally {
+    await page.close();
+  }
+});
