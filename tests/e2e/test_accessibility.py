@@ -1,6 +1,7 @@
 """What a screen reader finds, through AT-SPI on a private D-Bus session: each key step on DE tells
-the new lengths; after the move gamen is a slider named for DE whose text holds the lengths drawn
-and whose description is the figure's, and every pen is named with its row."""
+the new lengths, a drag by mouse tells them as it ends; after the moves gamen is a slider named for
+DE whose text holds the lengths drawn and whose description is the figure's, and every pen is named
+with its row."""
 
 import os
 import re
@@ -19,6 +20,8 @@ TOOLS = {'dbus-daemon': 'dbus', 'dbus-monitor': 'dbus', 'gdbus': 'libglib2.0-bin
          'at-spi-bus-launcher': 'at-spi2-core'}
 LAUNCHER_DIRS = ('/usr/libexec', '/usr/lib/at-spi2-core')
 UP = -100
+GRAB_X, GRAB_BELOW = 400, 8     # where a drag of DE takes it: in its band, below the segment
+DRAG_MOVES, DRAG_STEP = 20, 3
 
 
 def missing_tools():
@@ -146,10 +149,29 @@ def main():
                 session.expect('de-moved-by-keys', figure.de_probes(d, e)
                                + figure.value_probes(d, e, ('AD', 'AE', 'DB', 'EC')))
                 inserted = told(lambda text, found: found and found[-1] == lengths(d, e))
+
+                # A drag by mouse tells its lengths as it ends, and while it goes on at most once a
+                # second: a screen reader that heard every move would speak without pause.
+                before = len(told(lambda text, found: True))
+                dy = DRAG_STEP * DRAG_MOVES
+                start = time.monotonic()
+                session.press(*figure.client((GRAB_X, d[1] + GRAB_BELOW)))
+                for k in range(1, DRAG_MOVES + 1):
+                    session.move(*figure.client((GRAB_X, d[1] + GRAB_BELOW + DRAG_STEP * k)))
+                d2, e2 = figure.de_after(UP + dy)
+                session.expect('de-held-after-moves', figure.de_probes(d2, e2, figure.MAGENTA))
+                during = told(lambda text, found: True)[before:]
+                held = time.monotonic() - start
+                session.release()
+                after = told(lambda text, found: found and found[-1] == lengths(d2, e2))[before:]
                 harness._stop(monitor)
+                assert len(during) <= 1 + held, '%d lengths told during a drag of %d moves in %.1f s' % (
+                    len(during), DRAG_MOVES, held)
+                assert after and after[-1] == lengths(d2, e2), 'told as the drag ends: %s' % after[-3:]
                 listener.close()
             assert inserted and inserted[-1] == lengths(d, e), 'told: %s' % inserted[-3:]
             assert len(inserted) >= 10, 'each of ten steps told: %s' % inserted
+            d, e = d2, e2
             assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
             gamen = sliders[0]
             assert gamen.name() == '線分ＤＥ', gamen.name()
