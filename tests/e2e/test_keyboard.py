@@ -1,7 +1,9 @@
 """The lesson by keyboard alone, with real X key events: the focus ring seen from the start, Tab to
 ＤＥ and Space, Tab to the figure and DE 100 pixels up by keys, the copy of DBF made and laid on A
 by keys; the figure then has the pixels of the same drags by mouse. Ctrl+Space presses nothing,
-Enter presses a button."""
+Enter presses a button, and Enter held presses it once, whatever the key's repeats."""
+
+import time
 
 import json
 import math
@@ -16,6 +18,7 @@ RING_WIDTH = 2
 STOP_GAP = 3                    # surface pixels between a stop and its ring
 UP = -100                       # DE from y 412 to 312, in ten steps of ten
 ALL_LENGTHS = ('AD', 'AE', 'DB', 'EC')
+HOLD = 1.5                      # seconds: well past the X server's wait before a key repeats
 
 
 def ring_probes(name, rect, gap=0):
@@ -127,6 +130,27 @@ def figure_differences(a, b):
     return len(differ), differ[:5]
 
 
+def enter_held(session):
+    """Enter held down on ＤＥ: DE is shown at the press and stays shown while the key repeats."""
+    session.x('xdotool', 'windowfocus', '--sync', str(session.window))
+    key(session, 'Tab', repeat=3)          # 終了, メモ, ＤＥ
+    session.expect('de-focused-for-enter', ring_probes('ＤＥ', figure.CONTROLS['ＤＥ']))
+    shown = figure.de_probes(*figure.de_after(0))
+    session.x('xdotool', 'keydown', 'Return')
+    try:
+        session.expect('de-shown-by-enter', shown)
+        end = time.monotonic() + HOLD
+        while time.monotonic() < end:
+            shot = session.screenshot()
+            problems = [p for p in (probe.check(shot) for probe in shown) if p]
+            if problems:
+                path = session.save(shot, 'enter-held-FAILED')
+                raise AssertionError('Enter held pressed ＤＥ again (%s): %s' % (path, problems))
+    finally:
+        session.x('xdotool', 'keyup', 'Return')
+    session.expect('de-shown-after-enter', shown)
+
+
 def main():
     args = harness.parse_args(__doc__)
     artifacts = harness.artifact_dir(args, 'keys')
@@ -134,6 +158,9 @@ def main():
         d, shift = by_keys(session)
         key(session, 'shift+Tab')          # to Hint2: the ring leaves gamen to the figure alone
         keys_shot = session.expect('keys-figure', figure.copy_probes(figure.copy_corners(d, shift)))
+    artifacts = harness.artifact_dir(args, 'enter-held')
+    with harness.Session(args.program, artifacts, args.screen, args.scale) as session:
+        enter_held(session)
     artifacts = harness.artifact_dir(args, 'mouse')
     with harness.Session(args.program, artifacts, args.screen, args.scale) as session:
         by_mouse(session, d, shift)
