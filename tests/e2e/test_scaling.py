@@ -6,6 +6,8 @@ With --screen 1280x800 --scale 1.25 the first window has to fit a screen smaller
 at that factor: it opens smaller, with every control on the screen. With --scale 0.75 --drawn-at 1
 the program takes a factor that Qt's widgets cannot draw at as 1, and says so."""
 
+import math
+
 import figure
 import harness
 import scaled
@@ -41,6 +43,21 @@ def triangle_only():
     inside = figure.surface_rect(1, 1, harness.SURFACE_SIZE[0] - 1, harness.SURFACE_SIZE[1] - 1)
     return probes + [xscreen.only_colours('nothing but the triangle', inside,
                                           figure.on_background_or_white)]
+
+
+def ring_width(name, rect):
+    """The focus ring across the top edge of a control (its client rect), as wide as the design's
+    ring times the lesson's scale, to the device pixel."""
+    left, top, width, _ = rect
+    ring = harness.DESIGN['focusRing']
+
+    def check(shot):
+        px, py = shot.device(left + width / 2, top)
+        want = ring['width'] * shot.scale
+        rows = range(py - math.ceil(2 * want) - 2, py + 2)
+        seen = sum(xscreen.near(shot.pixel_at(px, r), tuple(ring['color']), 30) for r in rows)
+        return None if abs(seen - want) < 1 else '%d device pixels wide, not %.1f' % (seen, want)
+    return xscreen.Probe('%s focus ring' % name, check)
 
 
 def margins(session):
@@ -83,6 +100,7 @@ def first_window(session, args):
 
 def at_first_size(session):
     session.click_rect(figure.CONTROLS['ＤＥ'])
+    session.expect('de-focused', [ring_width('ＤＥ', figure.CONTROLS['ＤＥ'])])
     d, e = figure.de_after(FIRST_DRAG)
     drag_de(session, figure.DE_Y, FIRST_DRAG)
     session.expect('de-dragged', figure.de_probes(d, e) + figure.no_de_probes(*figure.de_after(0)))
@@ -105,7 +123,7 @@ def at_second_size(session, d, e):
                    + margins(session))
     # The controls and the pointer at the new scale.
     session.click_rect(figure.CONTROLS['ＤＦ'])
-    session.expect('df-shown', figure.df_probes(d))
+    session.expect('df-shown', figure.df_probes(d) + [ring_width('ＤＦ', figure.CONTROLS['ＤＦ'])])
     d2, e2 = figure.de_after(FIRST_DRAG + SECOND_DRAG)
     drag_de(session, d[1], SECOND_DRAG)
     session.expect('de-dragged-again', figure.de_probes(d2, e2) + figure.no_de_probes(d, e)
