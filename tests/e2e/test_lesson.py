@@ -15,6 +15,8 @@ PEN_ROWS = {0: 25, 1: 45, 2: 65, 4: 95, 5: 115, 6: 135}
 ERASER_X = {3: 120, 7: 200}             # each eraser crosses the three strokes of its row
 SAMPLE_X = (60, 160, 250, 290)          # on every stroke, clear of both erasers
 WIDTH_X = 250                           # where the strokes' widths are measured
+BUTTON_BORDER = 3                       # a button's border, its inner shade darkest, and a pixel
+GREYED_TOL = 150                        # a greyed caption's pixels are this near the text's colour
 DOCS_IMAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs',
                           'lesson.png')
 
@@ -30,11 +32,28 @@ def labels_avoid(d, e):
     return boxes + [figure.mark_box(figure.mid(figure.C, figure.A))]
 
 
+def buttons_look(enabled, disabled):
+    """Inside their borders, the captions of enabled buttons as dark as the window's text, those of
+    disabled ones greyed: drawn, but with no pixel near as dark."""
+    text = tuple(harness.DESIGN['windowText'])
+    probes = []
+    for name in enabled + disabled:
+        x, y, w, h = figure.CONTROLS[name]
+        inside = (x + BUTTON_BORDER, y + BUTTON_BORDER, x + w - BUTTON_BORDER, y + h - BUTTON_BORDER)
+        if name in enabled:
+            probes.append(xscreen.pixels_in('%s enabled' % name, inside, text, figure.DARK_TOL, 20))
+        else:
+            probes += [xscreen.no_pixels_in('%s disabled' % name, inside, text, figure.DARK_TOL),
+                       xscreen.pixels_in('%s greyed' % name, inside, text, GREYED_TOL, 20)]
+    return probes
+
+
 def build(session):
     """Show DE, drag it up, check both lengths, show DF and both hints; return D and E."""
     size = session.client_size()
     assert size == harness.CLIENT_SIZE, 'client area is %s at scale %d' % (size, session.scale)
-    session.expect('start-up', figure.triangle_only())
+    session.expect('start-up', figure.triangle_only() + buttons_look(
+        ['初期画面', '終了', 'メモ', 'ＤＥ'], ['Hint1', 'ＤＦ', 'Hint2', 'コピーを消去']))
     d0, e0 = figure.de_after(0)
     session.click_rect(figure.CONTROLS['ＤＥ'])
     session.expect('de-shown', figure.de_probes(d0, e0))
