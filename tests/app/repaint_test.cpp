@@ -82,6 +82,9 @@ QList<Stroke> memoStrokes() {
 
 }  // namespace
 
+// More segments than the ink draws again at once.
+constexpr size_t kLongInk = 12000;
+
 class RepaintTest : public QObject {
     Q_OBJECT
 
@@ -371,6 +374,24 @@ class RepaintTest : public QObject {
         QTest::mouseClick(gamen, Qt::RightButton, {}, at(*window_, 500, 300));  // the reset
         QCOMPARE(gamen->ink().strokes(), size_t(0));
         window_->resize(2028, 1400);
+        QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
+    }
+
+    // A long ink log is drawn again a slice at a time after a resize, the old picture scaled
+    // meanwhile: once the last slice is drawn, the screen shows the ink as sharp as a fresh paint.
+    void longInkEndsSharpAfterItsSlices() {
+        open();
+        click(*window_, QString::fromUtf8("メモ"));
+        window_->findChild<QButtonGroup*>()->button(0)->click();  // thin red
+        GamenView* gamen = window_->gamen();
+        QTest::mousePress(gamen, Qt::LeftButton, {}, at(*window_, 20, 20));
+        for (int k = 1; gamen->ink().strokes() <= kLongInk; ++k)
+            QTest::mouseMove(gamen, at(*window_, 20 + (k % 2) * 260, 20 + (k / 2) % 200));
+        QTest::mouseRelease(gamen, Qt::LeftButton, {}, at(*window_, 20, 20));
+        window_->resize(1521, 1050);
+        windowOnScreen(*window_);
+        QVERIFY(gamen->ink().redrawing());
+        QTRY_VERIFY_WITH_TIMEOUT(!gamen->ink().redrawing(), 20000);
         QCOMPARE(differing(gamenOnScreen(*window_), gamen->paintedAfresh()), 0);
     }
 
