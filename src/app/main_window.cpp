@@ -344,10 +344,18 @@ bool MainWindow::buttonKey(QAbstractButton* button, QKeyEvent* event) {
             return held != Qt::NoModifier &&
                    !(event->type() == QEvent::KeyRelease && button->isDown());
         case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case Qt::Key_Enter: {
             if (!qobject_cast<QPushButton*>(button) || held != Qt::NoModifier) return false;
-            if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) button->click();
+            // On X a held key repeats as a release and a press of the same time, which Qt marks
+            // as a repeat only when it has read both: a busy program may get them one by one.
+            const quint64 at = event->timestamp();
+            if (event->type() == QEvent::KeyRelease) {
+                enterReleasedAt_ = at;
+            } else if (!event->isAutoRepeat() && !(at != 0 && at == enterReleasedAt_)) {
+                button->click();
+            }
             return true;
+        }
         default:
             return false;
     }

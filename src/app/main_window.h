@@ -77,6 +77,7 @@ class MainWindow : public QWidget {
     QStyle* style_ = nullptr;                        // check boxes' and options', scaled
     Mapping design_;                                 // the design's pixels to the window's
     QPointer<QScreen> watched_;                      // whose changes are followed
+    quint64 enterReleasedAt_ = 0;                    // the time of Enter's last release
 };
 
 }  // namespace velmora
