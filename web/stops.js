@@ -46,6 +46,12 @@ export class Stops {
     stepped(stop, this.model.keyStep(stop, step[0] * n, step[1] * n));
   }
 
+  // Whether a stop is shown where the model has none, or hidden where it has one: the memo pen
+  // takes the stops away, and out of the focus order, without a change to the figure.
+  stale() {
+    return this.elements.some((el, stop) => el.hidden === this.model.stopShown(stop));
+  }
+
   // The stops over what they move, and what they say, as the model has it. The lines' ends come
   // from the painter's `records`, just brought up to date, through gamen's `placement`; an
   // element is touched only where it shows something else.

@@ -106,7 +106,7 @@ export class Surface {
       }
       if (!painted) markFirstFigure();
     }
-    if (this.stopsBehind && !this.model.holdsPointer) {
+    if ((this.stopsBehind || this.stops.stale()) && !this.model.holdsPointer) {
       this.stops.sync(this.records, this.placement);
       if (this.describe) {
         const description = this.model.figureDescription();

@@ -247,13 +247,19 @@ test('the keyboard walks the controls in the window\'s order, skipping the disab
       return order;
     };
     assert.deepEqual(await walk(5), ['gamen', 'Command1', 'Command2', 'Command5', 'Command6']);
-    for (const control of ['ＤＥ', 'ＤＦ', 'メモ']) await lesson.clickControl(control);
+    for (const control of ['ＤＥ', 'ＤＦ']) await lesson.clickControl(control);
     // The stops join the order at the frame that shows them, which may come after the clicks.
-    await page.waitForFunction(() => [...document.querySelectorAll('.stop')].filter((el) => !el.hidden).length === 2,
-      { timeout: 5000 });
-    // The pens are one group: one stop, at the selected pen.
-    assert.deepEqual(await walk(13), ['gamen', '線分ＤＥ', '三角形ＤＢＦのコピー', 'Command1', 'Command2', 'Command3',
-      'Command5', 'Option1(0)', 'Command6', 'Command8', 'Check1', 'Check2', 'Command7']);
+    const stopsShown = (n) => page.waitForFunction((count) => [...document.querySelectorAll('.stop')]
+      .filter((el) => !el.hidden).length === count, { timeout: 5000 }, n);
+    await stopsShown(2);
+    assert.deepEqual(await walk(12), ['gamen', '線分ＤＥ', '三角形ＤＢＦのコピー', 'Command1', 'Command2', 'Command3',
+      'Command5', 'Command6', 'Command8', 'Check1', 'Check2', 'Command7']);
+    // With the memo pen on, the stops leave the order; the pens are one group: one stop, at the
+    // selected pen.
+    await lesson.clickControl('メモ');
+    await stopsShown(0);
+    assert.deepEqual(await walk(11), ['gamen', 'Command1', 'Command2', 'Command3', 'Command5', 'Option1(0)', 'Command6',
+      'Command8', 'Check1', 'Check2', 'Command7']);
   } finally {
     await lesson.page.close();
   }
