@@ -1,5 +1,6 @@
 // The window's design put onto the model: every element's colour, width, font and caption, from
 // the design data.
+#include "figure/board_design.h"
 #include "figure/form1.h"
 
 namespace velmora {
@@ -13,6 +14,7 @@ constexpr bool inIdOrder(const Table& table) {
 }
 static_assert(inIdOrder(design::kControls), "the controls' table is indexed by Control");
 static_assert(inIdOrder(design::kElements), "the catalogue is indexed by ElementId");
+static_assert(inIdOrder(design::kBoardCommands), "the board's commands are indexed by their id");
 
 }  // namespace
 

@@ -231,6 +231,14 @@ class InkSurface {
                         PenKind kind) = 0;
 };
 
+// One straight stroke on the raster layer, as a pen drew it: surface pixels, `width` pixels wide.
+struct InkSegment {
+    float x1, y1, x2, y2;
+    Color color;
+    int16_t width;
+    PenKind kind;
+};
+
 // The drawing surface: its pen width and the ink layer that it forwards its drawing to.
 class DrawingSurface {
   public:
@@ -241,7 +249,11 @@ class DrawingSurface {
         if (ink_) ink_->Clear(BackColor);
     }
     void Line(float x1, float y1, float x2, float y2, Color color, PenKind kind) {
-        if (ink_) ink_->Stroke(x1, y1, x2, y2, color, DrawWidth, kind);
+        Draw({x1, y1, x2, y2, color, DrawWidth, kind});
+    }
+    // A stroke drawn before, drawn again at the width it had.
+    void Draw(const InkSegment& s) {
+        if (ink_) ink_->Stroke(s.x1, s.y1, s.x2, s.y2, s.color, s.width, s.kind);
     }
     void AttachInk(InkSurface* ink) { ink_ = ink; }
 

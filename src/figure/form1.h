@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "figure/design.h"
 #include "figure/elements.h"
@@ -82,6 +83,52 @@ class ChangeList {
     size_t size_ = 0;
 };
 
+// The memo's strokes since the ink was last cleared, each from a press to its release, so that
+// they can be taken back and brought again. The first `shown()` strokes are on the board, the rest
+// were taken back; a new stroke drops those. It holds only the segments that the ink layer was
+// given since its clear: no picture, and nothing more for a step.
+class InkHistory {
+  public:
+    struct Range {
+        const InkSegment* first;
+        const InkSegment* last;
+        const InkSegment* begin() const { return first; }
+        const InkSegment* end() const { return last; }
+    };
+
+    // Forgets every stroke, and gives its memory back.
+    void Clear();
+    // A segment of the stroke in progress: its first drops the strokes taken back.
+    void Add(const InkSegment& s);
+    // The stroke in progress is done; a press without a segment made none.
+    void EndStroke();
+
+    size_t shown() const { return shown_; }
+    size_t strokes() const { return ends_.size(); }
+    // The segments of the strokes on the board, in the order they were drawn.
+    Range Shown() const { return range(0, end(shown_)); }
+    // Takes the last stroke on the board back, or brings back the first taken back and returns
+    // its segments.
+    void Undo();
+    Range Redo();
+
+    size_t bytes() const {
+        return segments_.capacity() * sizeof(InkSegment) + ends_.capacity() * sizeof(uint32_t);
+    }
+
+  private:
+    // Where the first `strokes` strokes end among the segments.
+    size_t end(size_t strokes) const { return strokes == 0 ? 0 : ends_[strokes - 1]; }
+    Range range(size_t from, size_t to) const {
+        return {segments_.data() + from, segments_.data() + to};
+    }
+
+    std::vector<InkSegment> segments_;
+    std::vector<uint32_t> ends_;  // where each stroke ends among the segments
+    size_t shown_ = 0;
+    bool open_ = false;  // a stroke in progress has segments past the shown strokes
+};
+
 class Form1 {
   public:
     Form1();
@@ -140,6 +187,15 @@ class Form1 {
     void Check2_Click();
     void Option1_Click(int16_t Index);
 
+    // The memo's undo and redo: a step is one stroke, an eraser's too. Only with the memo pen on
+    // and up, as the pen's controls are; an undo draws the strokes left again from a clear, so the
+    // ink is what those strokes drawn anew give.
+    void MemoUndo();
+    void MemoRedo();
+    bool MemoCanUndo() const;
+    bool MemoCanRedo() const;
+    const InkHistory& inkHistory() const { return ink_; }
+
     // Pointer handling of gamen. The shift keys play no part in it, and are not passed.
     void gamen_MouseDown(int16_t Button, float X, float Y);
     void gamen_MouseMove(int16_t Button, float X, float Y);
@@ -179,6 +235,7 @@ class Form1 {
     std::array<LineElement*, kElementCount> lineById_{};
     std::array<LabelElement*, kElementCount> labelById_{};
     PenKind penKind_ = PenKind::Ink;  // of the pen chosen, with penColor and DrawWidth
+    InkHistory ink_;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@ namespace velmora {
 
 void Form1::InitScreen() {
     gamen.Cls();
+    ink_.Clear();  // nothing to take back past a clear
     for (size_t i = 0; i <= 7; ++i) Option1[i].Enabled = false;
     state.memoMode = 0;
     state.penDown = 0;

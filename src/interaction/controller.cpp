@@ -106,6 +106,30 @@ bool Controller::PointerHeld(int16_t buttons) {
     return gone != 0;
 }
 
+bool Controller::Shown(BoardCommand command) const {
+    return !design::boardCommand(command).memoOnly || form_.state.memoMode == 1;
+}
+
+bool Controller::Enabled(BoardCommand command) const {
+    switch (command) {
+        case BoardCommand::Undo:
+            return form_.MemoCanUndo();
+        case BoardCommand::Redo:
+            return form_.MemoCanRedo();
+        case BoardCommand::SavePicture:
+        case BoardCommand::CopyPicture:
+            return true;
+    }
+    return false;
+}
+
+bool Controller::Run(BoardCommand command) {
+    if (HoldsPointer() || !Shown(command) || !Enabled(command)) return false;
+    if (command == BoardCommand::Undo) form_.MemoUndo();
+    if (command == BoardCommand::Redo) form_.MemoRedo();
+    return true;
+}
+
 bool Controller::StopShown(KeyStop stop) const {
     if (form_.state.memoMode != 0) return false;
     return stop == KeyStop::DE ? form_.Line2[1].Visible.get() : form_.state.dfShown == 1;

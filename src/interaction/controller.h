@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "figure/board_design.h"
 #include "figure/design.h"
 #include "figure/form1.h"
 #include "interaction/stops.h"
@@ -62,6 +63,14 @@ class Controller {
     // triangle DBF does, and later steps move it where it lies. Nothing while gamen holds the
     // pointer, nor with the memo pen on: the pen is the pointer's alone, and a key draws no ink.
     bool KeyStep(KeyStop stop, float dx, float dy);
+
+    // The board's commands. Undo and redo are shown while the memo pen is on, and can run while
+    // there is a stroke to take back or to bring again; the pictures always. A run does nothing
+    // while gamen holds the pointer, and returns whether the command ran: the pictures are the
+    // front end's to make, once the controller says so.
+    bool Shown(BoardCommand command) const;
+    bool Enabled(BoardCommand command) const;
+    bool Run(BoardCommand command);
 
     // The buttons of the hold, as a mask of their codes; none once it has ended.
     int16_t HeldButtons() const { return held_; }

@@ -29,6 +29,7 @@ class EventStorm {
             return "pointer lost";
         }
         if (kind < 76) return key(c);
+        if (kind < 80) return command(c);
         return click(c);
     }
 
@@ -112,6 +113,13 @@ class EventStorm {
         if (id == Control::InitialScreen && pick(0, 20) != 0) id = Control::DE;
         c.Click(id);
         return design::control(id).name;
+    }
+
+    // Undo and redo of the ink mostly, a picture now and then, also while a button is held.
+    const char* command(Controller& c) {
+        const auto id = static_cast<BoardCommand>(pick(0, 9) == 0 ? pick(2, 3) : pick(0, 1));
+        c.Run(id);
+        return design::boardCommand(id).name;
     }
 
     std::mt19937 random_;

@@ -1,0 +1,57 @@
+// The board's commands, placed where the design has nothing: the memo's undo and redo, shown
+// while the memo pen is on, and the board saved or copied as a picture. Every front end reads
+// them from here, as it reads the design's own controls.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "figure/design.h"
+
+namespace velmora {
+
+enum class BoardCommand : uint8_t { Undo, Redo, SavePicture, CopyPicture };
+inline constexpr size_t kBoardCommandCount = static_cast<size_t>(BoardCommand::CopyPicture) + 1;
+
+struct BoardCommandDesign {
+    BoardCommand id;
+    const char* name;
+    const char* caption;
+    Rect place;
+    FontSpec font;
+    bool memoOnly;  // shown only while the memo pen is on
+};
+
+namespace design {
+
+// Undo and redo right of the pens, in the top row's free end; the pictures in the right-hand
+// column's free room above 終了. Each takes the focus after the design's controls, in this order.
+inline constexpr std::array<BoardCommandDesign, kBoardCommandCount> kBoardCommands = {{
+    {BoardCommand::Undo, "Undo", "元に戻す", {760, 8, 73, 33}, kDefaultFont, true},
+    {BoardCommand::Redo, "Redo", "やり直し", {840, 8, 73, 33}, kDefaultFont, true},
+    {BoardCommand::SavePicture,
+     "SavePicture",
+     "画像で保存",
+     {840, 568, 137, 33},
+     kDefaultFont,
+     false},
+    {BoardCommand::CopyPicture,
+     "CopyPicture",
+     "画像をコピー",
+     {840, 608, 137, 33},
+     kDefaultFont,
+     false},
+}};
+
+inline constexpr const BoardCommandDesign& boardCommand(BoardCommand id) {
+    return kBoardCommands[static_cast<size_t>(id)];
+}
+
+// The picture of the board: gamen's drawing area at twice the design's pixels, named from the
+// lesson and the time it was taken, e.g. 相似と比-2027-01-04-1030.png.
+inline constexpr int16_t kPictureScale = 2;
+inline constexpr char kPictureName[] = "相似と比";
+
+}  // namespace design
+}  // namespace velmora
