@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "figure/board_design.h"
 #include "figure/design.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
     std::ofstream out(argv[1], std::ios::binary);
     for (const ControlDesign& c : design::kControls) out << c.caption << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
+    for (const BoardCommandDesign& c : design::kBoardCommands) out << c.caption << '\n';
+    out << design::kPictureNotSaved << '\n';
     out << design::kValueCharacters << '\n'
         << design::kEndedText << '\n'
         << design::kRestartText << '\n';

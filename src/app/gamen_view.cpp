@@ -270,6 +270,39 @@ QImage GamenView::paintedAfresh() {
     return image;
 }
 
+// The figure placed afresh on the picture's grid, with fonts of its size, and the ink drawn there
+// from the model's strokes; then all of it as it was.
+QImage GamenView::picture(qreal toDevice) {
+    const Placement shownPlacement = placement_;
+    const QRectF shownArea = areaInWidget_;
+    const auto shownPlaced = placed_;
+    const auto shownExtents = extents_;
+    std::unordered_map<int, FontCache> shownFonts;
+    shownFonts.swap(fonts_);
+
+    const QSize size(qRound(design::kSurface.width * toDevice),
+                     qRound(design::kSurface.height * toDevice));
+    placement_ = Placement{Mapping{QPointF(), toDevice}, Mapping{QPointF(), 1}, QRect({}, size)};
+    areaInWidget_ = QRectF(placement_.area);
+    for (size_t i = 0; i < kElementCount; ++i) place(i);
+    InkImage ink;
+    ink.Clear(form_.gamen.BackColor);
+    ink.setScale(toDevice, size);
+    for (const InkSegment& s : form_.inkHistory().Shown())
+        ink.Stroke(s.x1, s.y1, s.x2, s.y2, s.color, s.width, s.kind);
+    QImage image(size, QImage::Format_RGB32);
+    painted_ = &ink;
+    paintLayer(Pixels(image), QRegion(placement_.area), nullptr, 0, kElementCount);
+    painted_ = &ink_;
+
+    placement_ = shownPlacement;
+    areaInWidget_ = shownArea;
+    placed_ = shownPlaced;
+    extents_ = shownExtents;
+    fonts_.swap(shownFonts);
+    return image;
+}
+
 void GamenView::paintStill(size_t below) {
     still_ = QImage(size_, QImage::Format_RGB32);
     stillFrom_ = below;
@@ -281,7 +314,7 @@ void GamenView::paintLayer(const Pixels& pixels, const QRegion& clip, const QIma
                            size_t first, size_t end) {
     // What lies beneath, rectangle by rectangle: Qt hands a copy through a clip of many rows to
     // a pool of threads, which costs more than the copy itself.
-    const QImage& ink = ink_.image();
+    const QImage& ink = painted_->image();
     const QRect& area = placement_.area;
     for (const QRect& r : clip) {
         if (below) {
@@ -290,7 +323,7 @@ void GamenView::paintLayer(const Pixels& pixels, const QRegion& clip, const QIma
             copyRect(pixels, r.topLeft(), ink, r.translated(-area.topLeft()));
         }
     }
-    if (!below && ink.isNull()) fillRect(pixels, clip, area, ink_.background().rgb());
+    if (!below && ink.isNull()) fillRect(pixels, clip, area, painted_->background().rgb());
     if (first == end) return;
     // The elements never over the border: what lies beneath may include it.
     const QRegion inside = below ? clip & area : clip;

@@ -89,6 +89,9 @@ class GamenView : public QWidget {
     QRegion extentOf(ElementId element) const;
     // The picture painted afresh from the model, in the widget's device pixels.
     QImage paintedAfresh();
+    // The board as a picture: the drawing area alone, the figure and the ink, at `toDevice` pixels
+    // to a surface pixel, whatever the screen's ratio; what gamen shows at that ratio.
+    QImage picture(qreal toDevice);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -158,6 +161,7 @@ class GamenView : public QWidget {
     QString toldName_, toldValue_, toldDescription_;
     std::function<void()> handled_;
     InkImage ink_;
+    const InkImage* painted_ = &ink_;  // the ink that paintLayer puts beneath the elements
     qreal scale_ = 1;
 
     // The device grid: the picture covers the widget's device pixels as Qt maps them. The widget's

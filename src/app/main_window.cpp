@@ -2,19 +2,26 @@
 // controller.
 #include "app/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "app/gamen_view.h"
 #include "app/palette.h"
 #include "app/qt_design.h"
+#include "interaction/board.h"
 
 namespace velmora {
 namespace {
@@ -121,6 +129,17 @@ MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
         }
     focusFollower_ = connect(qApp, &QApplication::focusChanged, this, [this] { placeFocusRing(); });
 
+    // Ctrl stands for ⌘ on a Mac's keyboard, as Qt maps it there.
+    const auto shortcut = [this](QKeySequence keys, QWidget* on, BoardCommand command) {
+        auto* s = new QShortcut(keys, on);
+        if (on != this) s->setContext(Qt::WidgetShortcut);
+        connect(s, &QShortcut::activated, this, [this, command] { runBoard(command); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, BoardCommand::Undo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, BoardCommand::Redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this, BoardCommand::Redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), gamen_, BoardCommand::CopyPicture);
+
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(fullScreen, &QShortcut::activated, this,
             [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
@@ -174,6 +193,62 @@ void MainWindow::buildControls() {
         }
         widgets_[static_cast<size_t>(d.id)] = widget;
     }
+    for (const BoardCommandDesign& d : design::kBoardCommands) {
+        auto* button = new QPushButton(QString::fromUtf8(d.caption), this);
+        button->installEventFilter(this);
+        connect(button, &QAbstractButton::clicked, this, [this, id = d.id] { runBoard(id); });
+        board_[static_cast<size_t>(d.id)] = button;
+    }
+}
+
+void MainWindow::runBoard(BoardCommand command) {
+    gamen_->buttonsHeld();  // a release on gamen may have gone astray
+    if (!controller_.Run(command)) return;
+    if (command == BoardCommand::SavePicture || command == BoardCommand::CopyPicture) {
+        const QImage picture = gamen_->picture(design::kPictureScale);
+        if (command == BoardCommand::SavePicture) {
+            savePicture(picture);
+            return;
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+    }
+    handled();
+    tell(command);
+}
+
+// Asked where, from the pictures folder, with the name of the lesson and the minute of the taking.
+void MainWindow::savePicture(const QImage& picture) {
+    const QString title =
+        QString::fromUtf8(design::boardCommand(BoardCommand::SavePicture).caption);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString name = QString::fromStdString(
+        PictureFileName(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                        now.time().minute()));
+    auto* dialog = new QFileDialog(this, title, QDir(folder).filePath(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this, picture, title](const QString& path) {
+        if (picture.save(path, "PNG")) {
+            tell(BoardCommand::SavePicture);
+        } else {
+            QMessageBox::warning(this, title,
+                                 QString::fromUtf8(design::kPictureNotSaved) + '\n' + path);
+        }
+    });
+    dialog->open();
+}
+
+// Qt's bridge carries no announcement: the control's description becomes what happened, which a
+// screen reader reads of the control that has the focus.
+void MainWindow::tell(BoardCommand command) {
+    QPushButton* button = boardButton(command);
+    button->setAccessibleDescription(QString::fromStdString(BoardCommandText(form_, command)));
+    QAccessibleEvent event(button, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void MainWindow::setTabOrder() {
@@ -184,6 +259,8 @@ void MainWindow::setTabOrder() {
     std::sort(order.begin(), order.begin() + n,
               [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
     for (size_t i = 0; i < n; ++i) tabOrder_.push_back(widgets_[static_cast<size_t>(order[i]->id)]);
+    n += board_.size();
+    for (QPushButton* button : board_) tabOrder_.push_back(button);
     for (size_t i = 0; i + 1 < n; ++i) QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
 }
 
@@ -213,6 +290,12 @@ void MainWindow::layOut() {
         } else {
             widget->setGeometry(place);
         }
+    }
+    for (const BoardCommandDesign& d : design::kBoardCommands) {
+        QPushButton* button = boardButton(d.id);
+        button->setFont(toQFont(FontSpec{
+            static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale))), d.font.bold}));
+        button->setGeometry(placeOf(d.place));
     }
     placeFocusRing();
     update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
@@ -260,6 +343,11 @@ void MainWindow::syncControls() {
         button->setEnabled(state.enabled);
         // An option is only ever selected: the group deselects the others.
         if (d.kind == ControlKind::CheckBox || state.checked) button->setChecked(state.checked);
+    }
+    for (const BoardCommandDesign& d : design::kBoardCommands) {
+        QPushButton* button = boardButton(d.id);
+        button->setVisible(controller_.Shown(d.id));
+        button->setEnabled(controller_.Enabled(d.id));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "interaction/controller.h"
 
 class QAbstractButton;
+class QPushButton;
 class QStyle;
 
 namespace velmora {
@@ -44,6 +45,13 @@ class MainWindow : public QWidget {
     // Where the focus ring stands, in window pixels; empty while none is shown.
     QRect focusRing() const;
 
+    // The board's commands, as their controls and keys run them: the picture saved by way of a
+    // question where to, or copied; undo and redo told to a screen reader.
+    void runBoard(BoardCommand command);
+    QPushButton* boardButton(BoardCommand command) const {
+        return board_[static_cast<size_t>(command)];
+    }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +74,8 @@ class MainWindow : public QWidget {
     // The window's screen, or its pixel ratio, changed: all of it is laid out and drawn again.
     void watchScreen(QScreen* screen);
     void screenChanged();
+    void savePicture(const QImage& picture);
+    void tell(BoardCommand command);
 
     Form1 form_;
     Controller controller_;
@@ -73,11 +83,12 @@ class MainWindow : public QWidget {
     FocusRing ring_{this};
     QMetaObject::Connection focusFollower_;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
-    std::vector<QWidget*> tabOrder_;                 // the controls that take the focus, in order
-    QStyle* style_ = nullptr;                        // check boxes' and options', scaled
-    Mapping design_;                                 // the design's pixels to the window's
-    QPointer<QScreen> watched_;                      // whose changes are followed
-    quint64 enterReleasedAt_ = 0;                    // the time of Enter's last release
+    std::array<QPushButton*, kBoardCommandCount> board_{};
+    std::vector<QWidget*> tabOrder_;  // the controls that take the focus, in order
+    QStyle* style_ = nullptr;         // check boxes' and options', scaled
+    Mapping design_;                  // the design's pixels to the window's
+    QPointer<QScreen> watched_;       // whose changes are followed
+    quint64 enterReleasedAt_ = 0;     // the time of Enter's last release
 };
 
 }  // namespace velmora

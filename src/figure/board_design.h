@@ -52,6 +52,8 @@ inline constexpr const BoardCommandDesign& boardCommand(BoardCommand id) {
 // lesson and the time it was taken, e.g. 相似と比-2027-01-04-1030.png.
 inline constexpr int16_t kPictureScale = 2;
 inline constexpr char kPictureName[] = "相似と比";
+// What the window says when the picture could not be written where it was asked to go.
+inline constexpr char kPictureNotSaved[] = "画像を保存できませんでした。";
 
 }  // namespace design
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // states.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPointingDevice>
 #include <QRadioButton>
 #include <random>
@@ -101,6 +102,8 @@ class StormTest : public QObject {
                 continue;
             }
             QCoreApplication::processEvents();
+            // 画像で保存 asks where: the storm says nowhere, and no file is written.
+            for (QFileDialog* asked : window.findChildren<QFileDialog*>()) asked->reject();
             const std::string broken = invariants.check(window.form());
             QVERIFY2(broken.empty(), qPrintable(QString("%1 after %2 %3 (seed %4)")
                                                     .arg(QString::fromStdString(broken), event)
