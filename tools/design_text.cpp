@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     for (const ControlDesign& c : design::kControls) out << c.caption << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
     for (const BoardCommandDesign& c : design::kBoardCommands) out << c.caption << '\n';
-    out << design::kPictureNotSaved << '\n';
+    out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n';
     out << design::kValueCharacters << '\n'
         << design::kEndedText << '\n'
         << design::kRestartText << '\n';

@@ -11,6 +11,7 @@
 #include "figure/design_json.h"
 #include "figure/form1.h"
 #include "interaction/accessible_text.h"
+#include "interaction/board.h"
 #include "interaction/controller.h"
 
 namespace {
@@ -61,6 +62,9 @@ bool isElement(int id) {
 }
 bool isStop(int stop) {
     return stop == static_cast<int>(KeyStop::DE) || stop == static_cast<int>(KeyStop::Copy);
+}
+bool isBoardCommand(int command) {
+    return command >= 0 && static_cast<size_t>(command) < kBoardCommandCount;
 }
 bool isControl(int id) {
     return id >= 0 && static_cast<size_t>(id) < kControlCount;
@@ -156,6 +160,33 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_stop_value_text(int stop) {
     if (!lesson || !isStop(stop)) return "";
     lesson->text = StopValueText(lesson->form, static_cast<KeyStop>(stop));
     return lesson->text.c_str();
+}
+
+// The board's commands by their index in the design data's "board": whether each is shown and
+// can run, a run (whether it ran: the pictures are then the page's to make), and what a screen
+// reader hears after it. The name that a picture of the board is saved under, for a local time.
+EMSCRIPTEN_KEEPALIVE int velmora_board_shown(int command) {
+    if (!lesson || !isBoardCommand(command)) return 0;
+    return lesson->controller.Shown(static_cast<BoardCommand>(command)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int velmora_board_enabled(int command) {
+    if (!lesson || !isBoardCommand(command)) return 0;
+    return lesson->controller.Enabled(static_cast<BoardCommand>(command)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int velmora_board_run(int command) {
+    if (!lesson || !isBoardCommand(command)) return 0;
+    return lesson->controller.Run(static_cast<BoardCommand>(command)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* velmora_board_text(int command) {
+    if (!lesson || !isBoardCommand(command)) return "";
+    lesson->text = BoardCommandText(lesson->form, static_cast<BoardCommand>(command));
+    return lesson->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* velmora_picture_name(int year, int month, int day, int hour,
+                                                      int minute) {
+    static std::string name;
+    name = PictureFileName(year, month, day, hour, minute);
+    return name.c_str();
 }
 
 // How many elements changed since the last call: the page repaints only when something did.

@@ -7,8 +7,9 @@ export const HEADING = 'Label1';  // the window's heading: the page's h1
 
 export class Controls {
   // Every control but gamen, appended to `stage` in the focus order, so that the keyboard walks
-  // them as the design says. `click(index)` hears of a click on control `index`.
-  constructor(design, stage, click) {
+  // them as the design says, then the board's commands. `click(index)` hears of a click on control
+  // `index`, `run(index)` of one on the board's command `index`.
+  constructor(design, stage, click, run) {
     this.widgets = [];  // by control index: the element whose state shows the model's
     this.shown = [];    // by control index: the state that its element shows, see sync
     this.items = [];    // every element of the window with its design: the layouts place them
@@ -25,6 +26,15 @@ export class Controls {
       stage.append(el);
       this.items.push({ el, c });
     }
+    this.board = design.board.map((c, index) => {
+      const { el } = control(c);
+      el.dataset.control = c.name;
+      el.addEventListener('click', () => run(index));
+      stage.append(el);
+      this.items.push({ el, c });
+      return el;
+    });
+    this.boardShown = [];
 
     const s = design.separator;
     const line = document.createElement('div');
@@ -44,6 +54,7 @@ export class Controls {
   // A click may have changed its element itself: every state is looked at again after it.
   forget() {
     this.shown.fill(-1);
+    this.boardShown.fill(-1);
   }
 
   // Each control's state is compared with the one last shown, and its element touched only when
@@ -61,6 +72,13 @@ export class Controls {
       if (input.disabled === enabled) input.disabled = !enabled;
       if (input.type !== 'button' && input.checked !== checked) input.checked = checked;
     }
+    this.board.forEach((el, index) => {
+      const state = (model.boardShown(index) ? 1 : 0) | (model.boardEnabled(index) ? 2 : 0);
+      if (state === this.boardShown[index]) return;
+      this.boardShown[index] = state;
+      el.hidden = !(state & 1);
+      el.disabled = !(state & 2);
+    });
   }
 }
 

@@ -44,6 +44,18 @@ export class Model {
   stopName(stop) { return this.wasm.UTF8ToString(this.wasm._velmora_stop_name(stop)); }
   stopValueText(stop) { return this.wasm.UTF8ToString(this.wasm._velmora_stop_value_text(stop)); }
 
+  // The board's commands by their index in the design data's `board`: a run returns whether it
+  // ran, and the pictures are then the page's to make; its text is what a screen reader hears.
+  boardShown(command) { return this.wasm._velmora_board_shown(command) === 1; }
+  boardEnabled(command) { return this.wasm._velmora_board_enabled(command) === 1; }
+  boardRun(command) { return this.wasm._velmora_board_run(command) === 1; }
+  boardText(command) { return this.wasm.UTF8ToString(this.wasm._velmora_board_text(command)); }
+  // The name of a picture of the board taken at `date`, in its local time.
+  pictureName(date) {
+    return this.wasm.UTF8ToString(this.wasm._velmora_picture_name(date.getFullYear(),
+      date.getMonth() + 1, date.getDate(), date.getHours(), date.getMinutes()));
+  }
+
   // How many elements changed since the last call.
   takeChanges() { return this.wasm._velmora_take_changes(); }
   // The id of the `i`th element that the last takeChanges() counted.

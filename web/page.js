@@ -9,6 +9,7 @@ import { Speech } from './speech.js';
 import { Stops } from './stops.js';
 import { Surface } from './surface.js';
 import { showEnded } from './ended.js';
+import { BOARD, boardCanvas, commandOfKey, copyToClipboard, offerDownload, pngOf } from './board.js';
 
 export class Page {
   constructor(model) {
@@ -19,6 +20,7 @@ export class Page {
     this.used = false;      // whether the user has done anything here yet
     this.printing = false;  // the page is being printed: laid out for the paper, not fitted to it
     this.dragged = 0;       // the model's drag as the last handled event left it
+    window.addEventListener('keydown', (e) => this.key(e));
   }
 
   build() {
@@ -47,7 +49,7 @@ export class Page {
     this.surface.canvas.addEventListener('pointerdown', () => { this.used = true; });
     // gamen lies over the window, outside its scaling (see Layout.fit); first, for the focus order.
     stage.before(this.surface.box);
-    this.controls = new Controls(design, stage, (index) => this.click(index));
+    this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index));
     // Where the lengths are announced as a move ends.
     this.speech?.remove();
     this.speech = new Speech(model, lesson);
@@ -71,6 +73,38 @@ export class Page {
     this.model.click(index);
     this.handled();
     if (this.model.ended) this.end();
+  }
+
+  // The board's keys, wherever the focus is but in the end screen; Ctrl+C only while gamen has it.
+  key(e) {
+    if (this.stage.hidden) return;
+    const command = commandOfKey(e, this.surface.box.contains(document.activeElement));
+    if (command < 0 || !this.model.boardShown(command)) return;
+    e.preventDefault();
+    this.run(command);
+  }
+
+  // A board's command: undo and redo run in the model, and a picture is made of what it then
+  // shows; each is told to a screen reader.
+  run(command) {
+    this.used = true;
+    this.controls.forget();
+    if (!this.model.boardRun(command)) return;
+    this.handled();
+    if (command === BOARD.save || command === BOARD.copy) {
+      const picture = boardCanvas(this.model);
+      const png = pngOf(picture);
+      picture.width = picture.height = 0;
+      if (command === BOARD.save) {
+        offerDownload(png, this.model.pictureName(new Date()));
+      } else {
+        copyToClipboard(png).then((copied) => {
+          this.speech.tell(copied ? this.model.boardText(command) : this.design.texts.pictureNotCopied);
+        });
+        return;
+      }
+    }
+    this.speech.tell(this.model.boardText(command));
   }
 
   // After every handler: the controls as the model has them, and a paint at the next frame of

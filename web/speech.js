@@ -37,6 +37,13 @@ export class Speech {
     } else if (!this.timer) this.timer = setTimeout(this.sayLater, wait);
   }
 
+  // A text of its own, such as a step of the ink's undo: said at once. The same text twice is
+  // changed by an invisible space, so that it is said again.
+  tell(text) {
+    this.announcer.textContent = text === this.announcer.textContent ? `${text}\u200b` : text;
+    this.text = '';
+  }
+
   say() {
     const text = this.model.stopValueText(this.stop);
     if (text === this.text) return;

@@ -25,11 +25,11 @@ struct BoardCommandDesign {
 
 namespace design {
 
-// Undo and redo right of the pens, in the top row's free end; the pictures in the right-hand
-// column's free room above 終了. Each takes the focus after the design's controls, in this order.
+// In the right-hand column's free room between コピーを消去 and 終了: undo and redo side by side,
+// the pictures below them. Each takes the focus after the design's controls, in this order.
 inline constexpr std::array<BoardCommandDesign, kBoardCommandCount> kBoardCommands = {{
-    {BoardCommand::Undo, "Undo", "元に戻す", {760, 8, 73, 33}, kDefaultFont, true},
-    {BoardCommand::Redo, "Redo", "やり直し", {840, 8, 73, 33}, kDefaultFont, true},
+    {BoardCommand::Undo, "Undo", "元に戻す", {840, 416, 65, 33}, kDefaultFont, true},
+    {BoardCommand::Redo, "Redo", "やり直し", {912, 416, 65, 33}, kDefaultFont, true},
     {BoardCommand::SavePicture,
      "SavePicture",
      "画像で保存",
@@ -54,6 +54,8 @@ inline constexpr int16_t kPictureScale = 2;
 inline constexpr char kPictureName[] = "相似と比";
 // What the window says when the picture could not be written where it was asked to go.
 inline constexpr char kPictureNotSaved[] = "画像を保存できませんでした。";
+// What the page says when the browser let it put nothing on the clipboard.
+inline constexpr char kPictureNotCopied[] = "画像をコピーできませんでした。";
 
 }  // namespace design
 }  // namespace velmora

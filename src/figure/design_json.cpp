@@ -2,6 +2,7 @@
 // index into either array is a `Control` or an `ElementId`.
 #include "figure/design_json.h"
 
+#include "figure/board_design.h"
 #include "figure/design.h"
 #include "figure/form1.h"
 #include "interaction/stops.h"
@@ -95,7 +96,8 @@ std::string DesignJson() {
          "," + number(s.y) + "],\"color\":" + colour(s.color) + ",\"width\":" + number(s.width) +
          ",\"dash\":" + pair(s.dash, s.gap) + "}";
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
-         ",\"restart\":" + quoted(design::kRestartText) + "}";
+         ",\"restart\":" + quoted(design::kRestartText) +
+         ",\"pictureNotCopied\":" + quoted(design::kPictureNotCopied) + "}";
     j += ",\"stops\":" + StopsJson(design::kStops);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
@@ -107,7 +109,17 @@ std::string DesignJson() {
              number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +
              ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + "}";
     }
-    j += "],\"elements\":[";
+    j += "],\"board\":[";
+    for (size_t i = 0; i < design::kBoardCommands.size(); ++i) {
+        const BoardCommandDesign& c = design::kBoardCommands[i];
+        j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) +
+             ",\"kind\":\"button\",\"caption\":" + quoted(c.caption) + ",\"place\":[" +
+             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
+             number(c.place.height) + "],\"font\":" + font(c.font) +
+             ",\"memoOnly\":" + (c.memoOnly ? "true" : "false") + "}";
+    }
+    j += "],\"pictureScale\":" + number(design::kPictureScale);
+    j += ",\"elements\":[";
     for (size_t i = 0; i < design::kElements.size(); ++i) {
         const ElementDesign& e = design::kElements[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(e.name) + ",\"kind\":\"" +

@@ -34,10 +34,12 @@ export function enginesToRun(wanted = ENGINES) {
 // A browser of the engine: newPage(), close(), and what it can do (`features`). `minimumFontSize`
 // (Chromium and Firefox) is the least font size of the browser's settings, in CSS pixels;
 // `textZoom` (WebKit) zooms the text alone, as far as the browser's steps come nearest.
-export async function launch(engine, { minimumFontSize, textZoom } = {}) {
+// `downloads` (Firefox) is a folder where downloads go without a question, and the page may read
+// the clipboard back.
+export async function launch(engine, { minimumFontSize, textZoom, downloads } = {}) {
   switch (engine) {
     case 'chromium': return puppeteerBrowser('chromium', await launchChromium({ minimumFontSize }), { offline: true, touch: 'real', pen: true });
-    case 'firefox': return puppeteerBrowser('firefox', await launchFirefox({ minimumFontSize }), { offline: true, touch: 'real', pen: false });
+    case 'firefox': return puppeteerBrowser('firefox', await launchFirefox({ minimumFontSize, downloads }), { offline: true, touch: 'real', pen: false });
     case 'webkit': return WebKitBrowser.launch({ textZoom });
     default: throw new Error(`no engine ${engine}`);
   }
@@ -49,13 +51,20 @@ function puppeteerBrowser(engine, browser, features) {
   return browser;
 }
 
-async function launchFirefox({ minimumFontSize } = {}) {
+async function launchFirefox({ minimumFontSize, downloads } = {}) {
   const executablePath = process.env.VELMORA_FIREFOX ?? findOnPath('firefox-esr', 'firefox');
   if (!executablePath) throw new Error('no Firefox on PATH: install firefox-esr (scripts/setup does)');
   // puppeteer gives Firefox a profile of its own and removes it when the browser closes.
   // The least size is set for each script's fonts: the page is in Japanese.
   const extraPrefsFirefox = minimumFontSize
     ? Object.fromEntries(['ja', 'x-western', 'x-unicode'].map((lang) => [`font.minimum-size.${lang}`, minimumFontSize])) : {};
+  if (downloads) {
+    Object.assign(extraPrefsFirefox, {
+      'browser.download.folderList': 2, 'browser.download.dir': downloads,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false, 'dom.events.testing.asyncClipboard': true,
+    });
+  }
   return puppeteer.launch({ browser: 'firefox', executablePath, headless: true, extraPrefsFirefox });
 }
 

@@ -1,0 +1,204 @@
+// The teacher's board on the page, in Chromium and Firefox with real input: undo and redo of the
+// memo's ink by keys and by their controls, each compared by pixels with the same strokes drawn
+// anew; and the board as a picture, downloaded and copied, decoded and compared with gamen's
+// screenshot at ratio 2.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { enginesToRun, servedLesson } from './engines.js';
+import { dist } from './harness.js';
+import { DESIGN } from './figure.js';
+import { Lesson, settle } from './session.js';
+import { decodePng } from './shot.js';
+
+const site = servedLesson();
+// A folder of downloads for each engine: a second picture of the same minute gets another name.
+const folders = mkdtempSync(path.join(tmpdir(), 'velmora-board-'));
+process.on('exit', () => rmSync(folders, { recursive: true, force: true }));
+const downloadsOf = (engine) => path.join(folders, engine);
+
+const placeOf = (name) => (DESIGN.controls.find((c) => c.name === name) ?? DESIGN.board.find((c) => c.name === name)).place;
+
+// Strokes of every pen (its option index), crossing each other; the erasers cross the colours.
+const STROKES = [
+  [0, [[100, 100], [300, 140], [420, 260]]],
+  [6, [[120, 200], [260, 90], [280, 95]]],
+  [7, [[90, 120], [320, 150]]],
+  [1, [[200, 60], [210, 300]]],
+  [4, [[150, 250], [400, 240]]],
+  [2, [[500, 100], [520, 400]]],
+  [5, [[480, 300], [600, 320]]],
+  [3, [[250, 95], [250, 260], [520, 250]]],
+];
+
+async function draw(lesson, index) {
+  const [pen, way] = STROKES[index];
+  await lesson.clickRect(placeOf(`Option1(${pen})`));
+  await lesson.drag(way);
+}
+
+// Ctrl with `key`, and Shift too: real key events.
+async function chord(lesson, key, shift = false) {
+  const { keyboard } = lesson.page;
+  await keyboard.down('Control');
+  if (shift) await keyboard.down('Shift');
+  await keyboard.press(key);
+  if (shift) await keyboard.up('Shift');
+  await keyboard.up('Control');
+}
+
+// gamen's drawing area in a screenshot, as rows of RGB.
+async function area(lesson, label) {
+  await settle(lesson.page);
+  const shot = await lesson.shot(label);
+  const [x0, y0, x1, y1] = shot.deviceRect([0, 0, ...DESIGN.surface]);
+  const width = x1 - x0, height = y1 - y0;
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    rgb.set(shot.rgb.subarray(((y0 + y) * shot.width + x0) * 3, ((y0 + y) * shot.width + x1) * 3), y * width * 3);
+  }
+  return { width, height, rgb };
+}
+
+function differing(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height]);
+  let n = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) ++n;
+  }
+  return n;
+}
+
+// The single file, from a folder of its own.
+let alone;
+const singleFile = () => {
+  if (!alone) {
+    alone = mkdtempSync(path.join(folders, 'single-'));
+    copyFileSync(path.join(dist, 'soujitohi.html'), path.join(alone, 'soujitohi.html'));
+  }
+  return pathToFileURL(path.join(alone, 'soujitohi.html')).href;
+};
+
+// Chromium downloads into the folder by its context's leave, Firefox by its preferences.
+async function open(engine, folder, dpr = 1, url = site.url) {
+  const downloads = downloadsOf(engine);
+  const browser = await site.browser(engine, { downloads }, `${engine}-board`);
+  const where = engine === 'chromium'
+    ? await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } }) : browser;
+  return Lesson.open(where, url, { dpr, folder: `board-${engine}-${folder}` });
+}
+
+// The strokes drawn on a fresh page.
+async function anew(engine, strokes, dpr) {
+  const lesson = await open(engine, `anew-${strokes.join('')}`, dpr);
+  try {
+    await lesson.clickControl('メモ');
+    for (const i of strokes) await draw(lesson, i);
+    return await area(lesson, 'anew');
+  } finally {
+    await lesson.page.close();
+  }
+}
+
+for (const engine of enginesToRun(['chromium', 'firefox'])) {
+  test(`${engine}: undo and redo, by keys and controls, leave the pixels of the strokes left drawn anew`, { timeout: 120000 }, async () => {
+    const lesson = await open(engine, 'steps');
+    const { page } = lesson;
+    const state = () => page.evaluate(() => ['Undo', 'Redo'].map((name) => {
+      const el = document.querySelector(`[data-control="${name}"]`);
+      return el.hidden ? 'hidden' : el.disabled ? 'disabled' : 'enabled';
+    }));
+    const said = () => page.evaluate(() => document.querySelector('[aria-live]').textContent.replace('\u200b', ''));
+    const expect = async (label, strokes) => {
+      assert.equal(differing(await area(lesson, label), await anew(engine, strokes, 1)), 0, `${label}: the pixels of ${strokes} drawn anew`);
+    };
+    try {
+      assert.deepEqual(await state(), ['hidden', 'hidden']);
+      await lesson.clickControl('メモ');
+      assert.deepEqual(await state(), ['disabled', 'disabled']);
+      for (const i of [0, 1, 2, 3]) await draw(lesson, i);
+      await chord(lesson, 'z');
+      await chord(lesson, 'z');
+      assert.equal(await said(), '元に戻しました。あと2回戻せます');
+      await expect('two undone, the eraser too', [0, 1]);
+      await chord(lesson, 'Z', true);
+      assert.deepEqual(await state(), ['enabled', 'enabled']);
+      await expect('the eraser again', [0, 1, 2]);
+      await lesson.clickRect(placeOf('Undo'));
+      await expect('undone by its control', [0, 1]);
+      await lesson.clickRect(placeOf('Redo'));
+      await chord(lesson, 'y');
+      assert.equal(await said(), 'やり直しました。これ以上はやり直せません');
+      await expect('both again by the control and Ctrl+Y', [0, 1, 2, 3]);
+      await chord(lesson, 'z');
+      await chord(lesson, 'z');
+      await draw(lesson, 4);  // drops the two undone
+      assert.deepEqual(await state(), ['enabled', 'disabled']);
+      await chord(lesson, 'y');
+      await expect('a new stroke after an undo', [0, 1, 4]);
+      await lesson.clickControl('初期画面');
+      await lesson.clickControl('メモ');
+      assert.deepEqual(await state(), ['disabled', 'disabled']);
+      await chord(lesson, 'z');
+      await expect('初期画面 cleared the history', []);
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  for (const single of [false, true]) test(`${engine}: 画像で保存 and 画像をコピー give gamen as it shows at ratio 2, figure and ink${single ? ', in the single file' : ''}`, { timeout: 120000 }, async () => {
+    const lesson = await open(engine, single ? 'picture-single' : 'picture', 2, single ? singleFile() : site.url);
+    const { page } = lesson;
+    try {
+      for (const control of ['ＤＥ', '長さ１', '長さ２', 'Hint1', 'ＤＦ', 'Hint2', 'メモ']) await lesson.clickControl(control);
+      for (let i = 0; i < STROKES.length; ++i) await draw(lesson, i);
+      const shown = await area(lesson, 'full lesson');
+      assert.deepEqual([shown.width, shown.height], DESIGN.surface.map((v) => v * DESIGN.pictureScale));
+
+      const downloads = downloadsOf(engine);
+      // Emptied first: a picture of the same minute would take the same name.
+      rmSync(downloads, { recursive: true, force: true });
+      mkdirSync(downloads, { recursive: true });
+      const before = new Set();
+      await lesson.clickRect(placeOf('SavePicture'));
+      let saved = null;
+      for (let wait = 0; wait < 100 && !saved; ++wait) {
+        saved = readdirSync(downloads).find((f) => !before.has(f) && f.endsWith('.png'));
+        if (!saved) await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.ok(saved, 'a picture was downloaded');
+      assert.match(saved, /^相似と比-20\d\d-\d\d-\d\d-\d{4}\.png$/);
+      await new Promise((r) => setTimeout(r, 300));  // written whole
+      const picture = decodePng(readFileSync(path.join(downloads, saved)));
+      assert.equal(differing(picture, shown), 0, 'the saved picture is gamen at ratio 2');
+
+      // Ctrl+C with the focus on gamen, as a press there gives it. Chromium's clipboard is read
+      // back where it may be let read; headless Firefox's holds text alone, so there, and in a
+      // file's page, what the page gave the clipboard is read.
+      if (engine === 'chromium' && !single) {
+        await page.browserContext().overridePermissions(site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      } else {
+        await page.evaluate(() => {
+          const write = navigator.clipboard.write.bind(navigator.clipboard);
+          navigator.clipboard.write = (items) => { window.copiedItems = items; return write(items); };
+        });
+      }
+      await page.focus('[data-control="gamen"] canvas:not(.ink)');
+      await chord(lesson, 'c');
+      await page.waitForFunction(() => document.querySelector('[aria-live]').textContent.startsWith('画像をコピーしました'));
+      const copied = await page.evaluate(async () => {
+        const [item] = window.copiedItems ?? await navigator.clipboard.read();
+        const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+        return Array.from(bytes);
+      });
+      assert.equal(differing(decodePng(Uint8Array.from(copied)), shown), 0, 'the copied picture is gamen at ratio 2');
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}

@@ -1,0 +1,77 @@
+// The teacher's board on the page: the board as a picture, offered as a download or put on the
+// clipboard, and the keys of the board's commands. Undo and redo themselves are the model's.
+import { Ink } from './ink.js';
+import { paintFigure } from './painter.js';
+import { Placement } from './placement.js';
+
+// The board's commands by their index in the design data's "board".
+export const BOARD = { undo: 0, redo: 1, save: 2, copy: 3 };
+
+// The command of a key: Ctrl (⌘ on a Mac's keyboard) with Z undoes, with Shift and Z or with Y
+// redoes, with C copies the picture while gamen has the focus. By the key's place on the keyboard
+// too, so that a layout whose letters lie elsewhere, or an input method's, still has them.
+export function commandOfKey(e, gamenFocused) {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey) return -1;
+  const letter = e.code?.startsWith('Key') ? e.code.slice(3).toLowerCase() : e.key.toLowerCase();
+  if (letter === 'z') return e.shiftKey ? BOARD.redo : BOARD.undo;
+  if (letter === 'y' && !e.shiftKey) return BOARD.redo;
+  if (letter === 'c' && !e.shiftKey && gamenFocused) return BOARD.copy;
+  return -1;
+}
+
+// gamen's drawing area as it is, the figure over the ink, at the design's picture scale in canvas
+// pixels to a surface pixel whatever the screen's ratio: painted afresh by the page's own painters
+// on canvases of their own.
+export function boardCanvas(model) {
+  const { design } = model;
+  const placement = new Placement(design, 1, design.pictureScale);
+  const { width, height } = placement;
+  const canvas = (w, h) => Object.assign(document.createElement('canvas'), { width: w, height: h });
+  const inkCanvas = canvas(width, height);
+  const ink = new Ink(inkCanvas, design);
+  do ink.update(model, placement); while (ink.pending);
+  const figure = canvas(width, height);
+  const records = model.records();
+  model.refresh(records);
+  paintFigure(figure.getContext('2d'), design, records, placement);
+  const [x, y, w, h] = placement.area();
+  const picture = canvas(w, h);
+  const ctx = picture.getContext('2d', { alpha: false });
+  ctx.drawImage(inkCanvas, -x, -y);
+  ctx.drawImage(figure, -x, -y);
+  for (const c of [inkCanvas, figure]) c.width = c.height = 0;  // their memory back at once
+  return picture;
+}
+
+// The picture as PNG bytes, at once: a clipboard takes it only within the key's or click's own
+// turn in some browsers.
+export function pngOf(canvas) {
+  const data = atob(canvas.toDataURL('image/png').split(',')[1]);
+  const bytes = new Uint8Array(data.length);
+  for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i);
+  return new Blob([bytes], { type: 'image/png' });
+}
+
+// A download of `blob` under `name`, as a link to it clicked.
+export function offerDownload(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = Object.assign(document.createElement('a'), { href: url, download: name });
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // Firefox reads the link's bytes after the click has returned.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// Whether the picture went onto the clipboard.
+export async function copyToClipboard(blob) {
+  if (!navigator.clipboard?.write || typeof ClipboardItem !== 'function') return false;
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+    return true;
+  } catch (error) {
+    console.warn('no copy:', error);
+    return false;
+  }
+}
