@@ -67,6 +67,54 @@ def png_bytes(width, height, rgb):
             + chunk(b'IDAT', zlib.compress(raw, 3)) + chunk(b'IEND', b''))
 
 
+def parse_png(data):
+    """Turn an 8-bit, non-interlaced RGB or RGBA PNG file into (width, height, RGB bytes)."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG file')
+    at, idat = 8, []
+    while at < len(data):
+        length, tag = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if tag == b'IHDR':
+            width, height, depth, kind, _, _, interlace = struct.unpack('>IIBBBBB', body)
+        elif tag == b'IDAT':
+            idat.append(body)
+        elif tag == b'IEND':
+            break
+        at += 12 + length
+    channels = {2: 3, 6: 4}.get(kind)
+    if depth != 8 or not channels or interlace:
+        raise ValueError('PNG of depth %d, colour type %d is not read here' % (depth, kind))
+    raw = zlib.decompress(b''.join(idat))
+    stride = width * channels
+    out, previous = bytearray(), bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind_of_filter, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = row[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind_of_filter == 1:
+                row[i] = (row[i] + a) & 0xFF
+            elif kind_of_filter == 2:
+                row[i] = (row[i] + b) & 0xFF
+            elif kind_of_filter == 3:
+                row[i] = (row[i] + ((a + b) >> 1)) & 0xFF
+            elif kind_of_filter == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        out += row
+        previous = row
+    if channels == 4:
+        rgb = bytearray(width * height * 3)
+        for k in range(3):
+            rgb[k::3] = out[k::4]
+        out = rgb
+    return width, height, bytes(out)
+
+
 def near(pixel, colour, tol):
     """True when every channel of the pixel is within tol of the colour."""
     return all(abs(a - b) <= tol for a, b in zip(pixel, colour))
