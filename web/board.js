@@ -1,7 +1,7 @@
 // The teacher's board on the page: the board as a picture, offered as a download or put on the
 // clipboard, and the keys of the board's commands. Undo and redo themselves are the model's.
 import { Ink } from './ink.js';
-import { paintFigure } from './painter.js';
+import { CANVAS, paintFigure } from './painter.js';
 import { Placement } from './placement.js';
 
 // The board's commands by their index in the design data's "board".
@@ -27,19 +27,17 @@ export function boardCanvas(model) {
   const placement = new Placement(design, 1, design.pictureScale);
   const { width, height } = placement;
   const canvas = (w, h) => Object.assign(document.createElement('canvas'), { width: w, height: h });
-  const inkCanvas = canvas(width, height);
-  const ink = new Ink(inkCanvas, design);
+  const still = canvas(width, height);
+  const ink = new Ink(still, design);
   do ink.update(model, placement); while (ink.pending);
-  const figure = canvas(width, height);
+  const whole = canvas(width, height);
   const records = model.records();
   model.refresh(records);
-  paintFigure(figure.getContext('2d'), design, records, placement);
+  paintFigure(whole.getContext('2d', CANVAS), design, records, placement, still);
   const [x, y, w, h] = placement.area();
   const picture = canvas(w, h);
-  const ctx = picture.getContext('2d', { alpha: false });
-  ctx.drawImage(inkCanvas, -x, -y);
-  ctx.drawImage(figure, -x, -y);
-  for (const c of [inkCanvas, figure]) c.width = c.height = 0;  // their memory back at once
+  picture.getContext('2d', CANVAS).drawImage(whole, -x, -y);
+  for (const c of [still, whole]) c.width = c.height = 0;  // their memory back at once
   return picture;
 }
 

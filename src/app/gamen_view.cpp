@@ -491,9 +491,11 @@ bool GamenView::focusNextPrevChild(bool next) {
 
 void GamenView::syncStops() {
     const bool any = controller_.StopShown(KeyStop::DE);
-    setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
+    // Without a stop a press still gives gamen the focus, as the page's does, for Ctrl+C; the keys
+    // pass it by.
+    setFocusPolicy(any ? Qt::StrongFocus : Qt::ClickFocus);
     if (!controller_.StopShown(stop_)) stop_ = KeyStop::DE;
-    if (!any && hasFocus()) focusNextChild();
+    if (!any && hasFocus() && keyFocus_) focusNextChild();
     tellScreenReader();
 }
 

@@ -123,7 +123,7 @@ MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
     // The focus starts plainly seen, on the first control of the design's order that takes it.
     gamen_->syncStops();
     for (QWidget* w : tabOrder_)
-        if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
             break;
         }

@@ -188,11 +188,10 @@ class BoardTest : public QObject {
 
     void copyPutsThePictureOnTheClipboard() {
         MainWindow& w = *window_;
-        click(w, "ＤＥ");  // gamen takes the focus while it has a stop
         click(w, "メモ");
-        draw(w, kStrokes[1]);
+        draw(w, kStrokes[1]);  // the press gives gamen the focus
         QApplication::clipboard()->clear();
-        w.gamen()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(w.gamen()->hasFocus());
         QTest::keyClick(w.gamen(), Qt::Key_C, Qt::ControlModifier);
         const QImage picture = w.gamen()->picture(2);
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);

@@ -172,10 +172,10 @@ TEST(InkHistory, InitScreenClearsTheInkAndTheHistory) {
     lesson.Draw(kRedLine);
     lesson.Draw(kBoldBlue);
     lesson.Undo();
-    lesson.controller.Click(Control::Command1);
+    lesson.controller.Click(Control::InitialScreen);
     EXPECT_EQ(lesson.f.inkHistory().strokes(), 0u);
     EXPECT_EQ(lesson.f.inkHistory().bytes(), 0u);
-    lesson.controller.Click(Control::Command5);
+    lesson.controller.Click(Control::Memo);
     EXPECT_FALSE(lesson.Undo());
     EXPECT_FALSE(lesson.Redo());
     ExpectDrawnAnew(lesson, {});
@@ -189,7 +189,7 @@ TEST(InkHistory, ARightPressClearsTheHistoryToo) {
     lesson.Draw(kRedLine);
     lesson.controller.PointerDown(kRightButton, 10, 10);
     lesson.controller.PointerUp(kRightButton, 10, 10);
-    lesson.controller.Click(Control::Command5);
+    lesson.controller.Click(Control::Memo);
     EXPECT_FALSE(lesson.Undo());
     ExpectDrawnAnew(lesson, {});
 }
@@ -229,11 +229,11 @@ TEST(InkHistory, NothingWhileThePenIsDownNorWithTheMemoOff) {
     const Stroke drawn{0, {{200, 200}, {240, 260}}};
     ExpectDrawnAnew(lesson, {kRedLine, drawn});
 
-    lesson.controller.Click(Control::Command5);
+    lesson.controller.Click(Control::Memo);
     EXPECT_FALSE(lesson.controller.Shown(BoardCommand::Undo));
     EXPECT_FALSE(lesson.Undo());
     EXPECT_EQ(lesson.f.inkHistory().shown(), 2u);
-    lesson.controller.Click(Control::Command5);
+    lesson.controller.Click(Control::Memo);
     EXPECT_TRUE(lesson.Undo());
     ExpectDrawnAnew(lesson, {kRedLine});
 }
