@@ -58,7 +58,7 @@ export class Controls {
   }
 
   // Each control's state is compared with the one last shown, and its element touched only when
-  // the two differ.
+  // the two differ. Returns whether a control was shown or hidden: the layout may then fit anew.
   sync(model) {
     const { widgets, shown } = this;
     for (let index = 0; index < widgets.length; ++index) {
@@ -72,13 +72,16 @@ export class Controls {
       if (input.disabled === enabled) input.disabled = !enabled;
       if (input.type !== 'button' && input.checked !== checked) input.checked = checked;
     }
+    let reflowed = false;
     this.board.forEach((el, index) => {
       const state = (model.boardShown(index) ? 1 : 0) | (model.boardEnabled(index) ? 2 : 0);
       if (state === this.boardShown[index]) return;
       this.boardShown[index] = state;
+      reflowed ||= el.hidden === Boolean(state & 1);
       el.hidden = !(state & 1);
       el.disabled = !(state & 2);
     });
+    return reflowed;
   }
 }
 

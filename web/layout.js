@@ -46,14 +46,16 @@ export class Layout {
 
   // The panel's order, from the design's places: the column beside gamen from the top, the
   // separator where it stands in it and 終了 last; then the bar above gamen row by row, each row
-  // of pens on a line of its own behind its label. The heading and the figure come first.
+  // of pens on a line of its own behind its label, and undo and redo of the ink after 初期画面 and
+  // メモ, just above the pens. The heading and the figure come first.
   orderPanel() {
     const [gx, gy] = this.gamenPlace, [gw] = this.gamenSize;
-    const beside = [], above = [];
+    const beside = [], above = [], board = [];
     let heading = null;
     for (const item of this.items) {
       const [left, top] = item.c.place;
       if (item.c.name === HEADING) heading = item;
+      else if (item.c.memoOnly) board.push(item);
       else if (left >= gx + gw) beside.push(item);
       else if (top < gy) above.push(item);
     }
@@ -62,7 +64,9 @@ export class Layout {
     above.sort((a, b) => rowOf(a) - rowOf(b) || a.c.place[0] - b.c.place[0]);
     const sequence = [heading, this.slot, ...beside, 'break'];
     for (const item of above) {
-      if (item.c.kind === 'label') sequence.push('break');
+      if (item.c.kind === 'label') {
+        sequence.push(...board.splice(0), 'break');
+      }
       sequence.push(item);
     }
     beside.at(-1).el.classList.add('last');

@@ -111,7 +111,9 @@ export class Page {
   // what the model reports changed. However many events come in a frame, the model takes each in
   // turn and the figure is painted once.
   handled() {
-    this.controls.sync(this.model);
+    // The panel flows its controls: one shown or hidden moves those after it, and the figure's
+    // room with them.
+    if (this.controls.sync(this.model) && this.layout.mode === 'panel' && !this.printing) this.fit();
     // A drag's lengths are announced while it goes on, and when it ends.
     const dragged = this.model.holdsPointer ? this.model.dragMode : 0;
     if (dragged || this.dragged) this.speech.speak(dragged === 2 || this.dragged === 2 ? STOP.copy : STOP.de, !dragged);
