@@ -13,6 +13,7 @@ export class Controls {
     this.widgets = [];  // by control index: the element whose state shows the model's
     this.shown = [];    // by control index: the state that its element shows, see sync
     this.items = [];    // every element of the window with its design: the layouts place them
+    this.stage = stage;
     const order = design.controls.map((c, index) => ({ c, index }))
       .sort((a, b) => (a.c.tab < 0) - (b.c.tab < 0) || a.c.tab - b.c.tab);
     for (const { c, index } of order) {
@@ -49,6 +50,18 @@ export class Controls {
     this.slot = document.createElement('div');
     this.slot.className = 'figure-slot';
     stage.append(this.slot);
+  }
+
+  // The focus where it would fall to the page's body: from control `index`, which has disabled
+  // itself, to the nearest control before it in the focus order that takes the focus, else the
+  // nearest after it (ＤＦ after コピーを消去); with no `index`, to the first. A pen takes it only
+  // as the chosen one, as Tab gives it.
+  focusNear(index) {
+    const inputs = [...this.stage.querySelectorAll('button, input')];
+    const takes = (el) => !el.disabled && (el.type !== 'radio' || el.checked);
+    const at = index === undefined ? -1 : inputs.indexOf(this.widgets[index]);
+    const target = inputs.slice(0, Math.max(at, 0)).reverse().find(takes) ?? inputs.slice(at + 1).find(takes);
+    target?.focus();
   }
 
   // A click may have changed its element itself: every state is looked at again after it.

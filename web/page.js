@@ -68,11 +68,14 @@ export class Page {
   }
 
   click(index) {
+    const widget = this.controls.widgets[index];
+    const focused = document.activeElement === widget;
     this.used = true;
     this.controls.forget();
     this.model.click(index);
     this.handled();
     if (this.model.ended) this.end();
+    else if (focused && widget.disabled) this.controls.focusNear(index);
   }
 
   // The board's keys, wherever the focus is but in the end screen; Ctrl+C only while gamen has it.
@@ -130,6 +133,8 @@ export class Page {
       this.model.start();
       this.build();
       this.fit();
+      // The button that began the lesson again is gone: the focus goes to the lesson's first control.
+      this.controls.focusNear();
     });
   }
 
