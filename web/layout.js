@@ -9,6 +9,7 @@ const PANEL_TEXT = 1.5;    // the panel's type against the design's
 const PANEL_PADDING = 12;  // CSS pixels around the panel, and between its columns, as its
 const PANEL_GAP = 12;      // stylesheet has them
 const TEXT_SLACK = 1.1;    // text drawn this much wider than its font says is enlarged
+const LEAST_TARGET = 24;   // CSS pixels each way: below the scale that keeps a target so, the panel
 
 export class Layout {
   // The controls' `items` and the figure's `slot` in `stage`, ordered for the panel. `refit` is
@@ -22,6 +23,15 @@ export class Layout {
     this.gamenPlace = [gamen.place[0], gamen.place[1]];
     this.gamenSize = [gamen.place[2], gamen.place[3]];
     this.orderPanel();
+    this.penTargets = this.placePenTargets();
+    // The design's layout down to the scale at which its smallest target is still LEAST_TARGET
+    // pixels each way: below it (a phone lying, a small window, the page zoomed) the panel, whose
+    // targets keep their size and which scrolls where it does not fit.
+    const sizes = this.items.flatMap(({ el, c }) => {
+      if (c.kind === 'option') return [this.penTargets.get(el).height, this.penTargets.get(el).width];
+      return c.kind === 'button' || c.kind === 'checkbox' ? [c.place[2], c.place[3]] : [];
+    });
+    this.leastDesignScale = LEAST_TARGET / Math.min(...sizes);
     // A line of the design's smallest type, watched: larger text, now or later, fits anew.
     this.textProbe = document.createElement('span');
     this.textProbe.className = 'text-probe';
@@ -63,11 +73,24 @@ export class Layout {
     beside.sort((a, b) => a.c.place[1] - b.c.place[1]);
     above.sort((a, b) => rowOf(a) - rowOf(b) || a.c.place[0] - b.c.place[0]);
     const sequence = [heading, this.slot, ...beside, 'break'];
+    // Each row of pens behind its label in a container of its own, which the panel keeps in one
+    // piece, however large the text (the design's layout sees through it). It stands where its
+    // first pen stood, so that the focus order is the design's.
+    let row = null;
     for (const item of above) {
       if (item.c.kind === 'label') {
         sequence.push(...board.splice(0), 'break');
+        const pens = above.filter((i) => i.c.kind === 'option' && rowOf(i) === rowOf(item)).map((i) => i.el);
+        if (pens.length) {
+          row = document.createElement('div');
+          row.className = 'pen-row';
+          pens[0].before(row);
+          row.append(item.el, ...pens);
+          sequence.push({ el: row });
+          continue;
+        }
       }
-      sequence.push(item);
+      if (item.el.parentElement !== row) sequence.push(item);
     }
     beside.at(-1).el.classList.add('last');
     sequence.forEach((item, i) => {
@@ -81,11 +104,30 @@ export class Layout {
     });
   }
 
-  // Portrait, or with text larger than the design's boxes hold, the panel; else the design.
-  // Returns where gamen's corner goes, in CSS pixels from the lesson's, and its placement.
+  // The pens' targets in the design's layout: each reaches from the window's top to gamen's, the
+  // height shared evenly between the rows, and across its box up to the next pen's in its row
+  // (a box may overlap the next one's by a pixel). By element: top, height, width.
+  placePenTargets() {
+    const gamenTop = this.gamenPlace[1];
+    const options = this.items.filter((i) => i.c.kind === 'option');
+    const rows = [...new Set(options.map((i) => i.c.place[1]))].sort((a, b) => a - b);
+    const targets = new Map();
+    for (const { el, c } of options) {
+      const [left, top, width] = c.place;
+      const r = rows.indexOf(top);
+      const next = Math.min(...options.map((o) => o.c.place).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
+      const [from, to] = [gamenTop * r / rows.length, gamenTop * (r + 1) / rows.length];
+      targets.set(el, { top: from - top, height: to - from, width: Math.min(width, next - left) });
+    }
+    return targets;
+  }
+
+  // Portrait, with text larger than the design's boxes hold, or where the design's targets would
+  // shrink under LEAST_TARGET, the panel; else the design. Returns where gamen's corner goes, in
+  // CSS pixels from the lesson's, and its placement.
   fit() {
     const portrait = innerHeight > innerWidth;
-    const enlarged = this.textEnlarged();
+    const enlarged = this.textEnlarged() || this.designScale() < this.leastDesignScale;
     const mode = portrait || enlarged ? 'panel' : 'design';
     if (mode !== this.mode) {
       this.mode = mode;
@@ -98,18 +140,12 @@ export class Layout {
   }
 
   // The design's layout: every control at its place in the window, in its font; the whole window
-  // scaled in fit(). The pens' inputs reach from the window's top to gamen's, split between their
-  // rows, so that each is at least 24 pixels tall.
+  // scaled in fit(). The pens' inputs reach from the window's top to gamen's (placePenTargets).
   layoutDesign() {
     const { design, stage } = this;
     stage.classList.remove('panel');
     stage.style.width = `${design.clientArea[0]}px`;
     stage.style.height = `${design.clientArea[1]}px`;
-    const gamenTop = this.gamenPlace[1];
-    const options = this.items.filter((i) => i.c.kind === 'option');
-    const rows = [...new Set(options.map((i) => i.c.place[1]))].sort((a, b) => a - b);
-    const bottoms = rows.map((top) => top + options.find((i) => i.c.place[1] === top).c.place[3]);
-    const edges = [0, ...rows.slice(1).map((top, r) => (bottoms[r] + top) / 2), gamenTop];
     for (const { el, c } of this.items) {
       const [left, top, width, height] = c.place;
       Object.assign(el.style, { left: `${left}px`, top: `${top}px` });
@@ -121,11 +157,8 @@ export class Layout {
         Object.assign(input.style, { top: '0px', width: `${width}px`, height: `${height}px` });
         continue;
       }
-      // A pen's box may overlap the next one's in its row by a pixel; its target stops there.
-      const r = rows.indexOf(top);
-      const next = Math.min(...options.map((o) => o.c.place).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
-      Object.assign(input.style, { top: `${edges[r] - top}px`, height: `${edges[r + 1] - edges[r]}px`,
-        width: `${Math.min(width, next - left)}px` });
+      const target = this.penTargets.get(el);
+      Object.assign(input.style, { top: `${target.top}px`, height: `${target.height}px`, width: `${target.width}px` });
     }
   }
 
@@ -156,12 +189,17 @@ export class Layout {
     return probe.getBoundingClientRect().width > ctx.measureText(probe.textContent).width * TEXT_SLACK;
   }
 
-  // The largest uniform scale at which the whole window fits the viewport, centred to the nearest
-  // device pixel that puts gamen's corner on one.
+  // The largest uniform scale at which the whole window fits the viewport.
+  designScale() {
+    const [w, h] = this.design.clientArea;
+    return Math.min(document.documentElement.clientWidth / w, document.documentElement.clientHeight / h);
+  }
+
+  // The window at designScale(), centred to the nearest device pixel that puts gamen's corner on one.
   fitDesign() {
     const [w, h] = this.design.clientArea;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    const scale = Math.min(vw / w, vh / h);
+    const scale = this.designScale();
     const [gx, gy] = this.gamenPlace;
     const snap = (v) => Math.round(v * this.ratio) / this.ratio;
     const left = snap((vw - w * scale) / 2 + gx * scale), top = snap((vh - h * scale) / 2 + gy * scale);

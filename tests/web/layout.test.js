@@ -1,7 +1,9 @@
 // The page's layout for every pupil, in each engine: on an upright tablet gamen across the width
 // with the controls in a panel below it, and in a landscape viewport the design's own layout;
 // with the browser's least font size at 24 (Chromium and Firefox) or the text alone zoomed to
-// 200 % (WebKit) the controls grow into the panel rather than clip. In each: every control inside the viewport, every target large enough, no
+// 200 % (WebKit) the controls grow into the panel rather than clip, each row of pens in one piece;
+// on a phone lying on its side the panel too, which scrolls, rather than the design's targets
+// shrunk under 24 pixels. In each: every control inside the viewport, every target large enough, no
 // caption beyond its control and nothing over anything else. Screenshots are kept to look at.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,7 +13,9 @@ import { artifacts } from './harness.js';
 import { enginesToRun, servedLesson } from './engines.js';
 import { settle } from './session.js';
 
-const SIZES = { portrait: [820, 1180], laptop: [1366, 768] };
+// A phone lying on its side, where the design's layout would be under half its size: the panel,
+// which scrolls.
+const SIZES = { portrait: [820, 1180], laptop: [1366, 768], 'lying phone': [568, 320] };
 const PANEL_TARGET = 44;   // CSS pixels, each way, in the panel
 const DESIGN_TARGET = 24;  // in the design's layout
 const MINIMUM_FONT = 24;
@@ -45,9 +49,11 @@ function measure(page) {
       return { name: el.dataset.control, box: box(el.getBoundingClientRect()), target: target && box(target.getBoundingClientRect()),
         text: textBox(el) };
     });
+    const lesson = document.getElementById('lesson');
     return {
       mode: window.velmora.page.mode,
       viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+      extent: [lesson.scrollWidth, lesson.scrollHeight],
       gamen: box(document.getElementById('gamen').getBoundingClientRect()),
       controls,
     };
@@ -58,10 +64,15 @@ const overlap = (a, b) => Math.min(a[2], b[2]) - Math.max(a[0], b[0]) > SLACK &&
 const inside = (a, b) => a[0] >= b[0] - SLACK && a[1] >= b[1] - SLACK && a[2] <= b[2] + SLACK && a[3] <= b[3] + SLACK;
 const fmt = (r) => `[${r.map((v) => v.toFixed(1)).join(', ')}]`;
 
-// What is wrong with a layout, each a line.
-function problems({ mode, viewport, gamen, controls }, least) {
+// The design's rows of pens, each its label's name and its pens' names.
+const PEN_ROWS = [['Label6(0)', [4, 5, 6, 7]], ['Label6(1)', [0, 1, 2, 3]]]
+  .map(([label, pens]) => [label, pens.map((i) => `Option1(${i})`)]);
+
+// What is wrong with a layout, each a line. Where the page scrolls (`scrolls`), what lies below
+// or beside the viewport is reached by scrolling.
+function problems({ mode, viewport, extent, gamen, controls }, least, scrolls = false) {
   const wrong = [];
-  const screen = [0, 0, ...viewport];
+  const screen = [0, 0, ...(scrolls ? extent : viewport)];
   if (!inside(gamen, screen)) wrong.push(`gamen ${fmt(gamen)} beyond the viewport`);
   for (const c of controls) {
     if (!inside(c.box, screen)) wrong.push(`${c.name} ${fmt(c.box)} beyond the viewport`);
@@ -81,6 +92,18 @@ function problems({ mode, viewport, gamen, controls }, least) {
       const partsA = [a.target, a.text].filter(Boolean), partsB = [b.target, b.text].filter(Boolean);
       if (mode === 'panel') partsA.push(a.box), partsB.push(b.box);
       if (partsA.some((p) => partsB.some((q) => overlap(p, q)))) wrong.push(`${a.name} and ${b.name} overlap`);
+    }
+  }
+  // In the panel a row of pens stays together behind its label: none of them wholly above it or
+  // before it, as at the head of another column.
+  if (mode === 'panel') {
+    const named = Object.fromEntries(controls.map((c) => [c.name, c]));
+    for (const [label, pens] of PEN_ROWS) {
+      const l = named[label].box;
+      for (const pen of pens) {
+        const p = named[pen].box;
+        if (p[3] < l[1] - SLACK || p[0] < l[0] - SLACK) wrong.push(`${pen} ${fmt(p)} apart from its row's label ${label} ${fmt(l)}`);
+      }
     }
   }
   return wrong;
@@ -108,9 +131,9 @@ for (const [engine, enlarged] of RUNS) {
         await settle(page);
         const layout = await measure(page);
         writeFileSync(path.join(folder, `${key}-${name}.png`), await page.screenshot({ type: 'png' }));
-        const panel = name === 'portrait' || Boolean(enlarged);
+        const panel = name !== 'laptop' || Boolean(enlarged);
         assert.equal(layout.mode, panel ? 'panel' : 'design', `the layout at ${width}×${height}`);
-        const wrong = problems(layout, panel ? PANEL_TARGET : DESIGN_TARGET);
+        const wrong = problems(layout, panel ? PANEL_TARGET : DESIGN_TARGET, name === 'lying phone');
         assert.deepEqual(wrong, [], `at ${width}×${height}`);
         if (name === 'portrait') {
           const across = (layout.gamen[2] - layout.gamen[0]) / 793;
