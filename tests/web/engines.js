@@ -145,7 +145,7 @@ process.once('exit', () => {
 });
 
 // An X server of its own, on a free display number, large enough for a 4K viewport at ratio 2.
-async function startXvfb() {
+export async function startXvfb() {
   const xvfb = new Child(findOnPath('Xvfb') ?? 'Xvfb',
     ['-displayfd', '3', '-screen', '0', '7680x4480x24', '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'pipe', 'pipe', 'pipe'] });

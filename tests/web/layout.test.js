@@ -12,6 +12,7 @@ import path from 'node:path';
 import { artifacts } from './harness.js';
 import { enginesToRun, servedLesson } from './engines.js';
 import { settle } from './session.js';
+import { violations } from './axe.js';
 
 // A phone lying on its side, where the design's layout would be under half its size: the panel,
 // which scrolls.
@@ -135,6 +136,7 @@ for (const [engine, enlarged] of RUNS) {
         assert.equal(layout.mode, panel ? 'panel' : 'design', `the layout at ${width}×${height}`);
         const wrong = problems(layout, panel ? PANEL_TARGET : DESIGN_TARGET, name === 'lying phone');
         assert.deepEqual(wrong, [], `at ${width}×${height}`);
+        if (engine === 'chromium') assert.deepEqual(await violations(page), [], `axe at ${width}×${height}`);
         if (name === 'portrait') {
           const across = (layout.gamen[2] - layout.gamen[0]) / 793;
           assert.ok(across >= 0.95, `gamen at ${across.toFixed(3)} of its size across ${width} pixels`);
