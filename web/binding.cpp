@@ -3,10 +3,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "binding_fields.h"
 #include "figure/design.h"
 #include "figure/design_json.h"
 #include "figure/form1.h"
@@ -17,6 +20,11 @@
 namespace {
 
 using namespace velmora;
+using web::LabelField;
+using web::LineField;
+using web::SliderField;
+using web::StateField;
+using web::StrokeField;
 
 // The memo ink as strokes since the last clear; the page draws each once, and all again when its
 // scale changes.
@@ -57,6 +65,21 @@ struct Lesson {
 
 std::unique_ptr<Lesson> lesson;
 
+// The names of dragMode's values and of the buttons are the model's, in its order.
+#define VELMORA_NAMED_INDEX(name) name,
+enum class DragName : int16_t { VELMORA_DRAG_MODES(VELMORA_NAMED_INDEX) };
+enum class ButtonBit : int16_t { VELMORA_BUTTONS(VELMORA_NAMED_INDEX) };
+#undef VELMORA_NAMED_INDEX
+static_assert(static_cast<int16_t>(DragName::none) == static_cast<int16_t>(DragMode::None) &&
+              static_cast<int16_t>(DragName::de) == static_cast<int16_t>(DragMode::DE) &&
+              static_cast<int16_t>(DragName::copy) == static_cast<int16_t>(DragMode::Copy));
+constexpr int16_t code(ButtonBit b) {
+    return static_cast<int16_t>(1 << static_cast<int16_t>(b));
+}
+static_assert(code(ButtonBit::left) == kLeftButton && code(ButtonBit::right) == kRightButton &&
+              code(ButtonBit::middle) == kMiddleButton && code(ButtonBit::back) == kBackButton &&
+              code(ButtonBit::forward) == kForwardButton);
+
 bool isElement(int id) {
     return id >= 0 && static_cast<size_t>(id) < kElementCount;
 }
@@ -73,6 +96,12 @@ int rgb(Color c) {
     return (c.r << 16) | (c.g << 8) | c.b;
 }
 
+std::string namesJson(std::initializer_list<const char*> names) {
+    std::string j = "[";
+    for (const char* n : names) j += (j.size() > 1 ? ",\"" : "\"") + std::string(n) + "\"";
+    return j + "]";
+}
+
 }  // namespace
 
 namespace velmora::web {
@@ -82,6 +111,9 @@ namespace velmora::web {
 Form1* currentForm() {
     return lesson ? &lesson->form : nullptr;
 }
+Controller* currentController() {
+    return lesson ? &lesson->controller : nullptr;
+}
 
 }  // namespace velmora::web
 
@@ -90,6 +122,19 @@ extern "C" {
 // The design data, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* velmora_design() {
     static const std::string json = DesignJson();
+    return json.c_str();
+}
+
+// The numbers of the fields that the calls below take, by their names, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* velmora_fields() {
+    static const std::string json =
+        "{\"line\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_LINE_FIELDS)) +
+        ",\"label\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_LABEL_FIELDS)) +
+        ",\"stroke\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_STROKE_FIELDS)) +
+        ",\"state\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_STATE_FIELDS)) +
+        ",\"slider\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_SLIDER_FIELDS)) +
+        ",\"dragMode\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_DRAG_MODES)) +
+        ",\"buttons\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_BUTTONS)) + "}";
     return json.c_str();
 }
 
@@ -134,12 +179,50 @@ EMSCRIPTEN_KEEPALIVE void velmora_pointer_lost() {
 EMSCRIPTEN_KEEPALIVE int velmora_held_buttons() {
     return lesson ? lesson->controller.HeldButtons() : 0;
 }
+// The stop that the held pointer drags, or -1.
+EMSCRIPTEN_KEEPALIVE int velmora_dragged_stop() {
+    if (!lesson) return -1;
+    const std::optional<KeyStop> stop = lesson->controller.DraggedStop();
+    return stop ? static_cast<int>(*stop) : -1;
+}
 
 // Keys on gamen's stops (0 DE, 1 the copy of triangle DBF): a step of (dx, dy) surface pixels,
 // whether it moved anything; whether the stop is there to be focused.
 EMSCRIPTEN_KEEPALIVE int velmora_key_step(int stop, float dx, float dy) {
     if (!lesson || !isStop(stop)) return 0;
     return lesson->controller.KeyStep(static_cast<KeyStop>(stop), dx, dy) ? 1 : 0;
+}
+// A key of the stops' table (its index in the design data's stopKeys) on the stop, with or without
+// Shift: whether it moved anything.
+EMSCRIPTEN_KEEPALIVE int velmora_key_press(int stop, int key, int shift) {
+    if (!lesson || !isStop(stop) || key < 0 || static_cast<size_t>(key) >= kStopKeyCount) return 0;
+    return lesson->controller.KeyPress(static_cast<KeyStop>(stop), static_cast<StopKey>(key),
+                                       shift != 0)
+               ? 1
+               : 0;
+}
+// The stop as a slider: its value now (0), its least (1) and its greatest (2).
+EMSCRIPTEN_KEEPALIVE int velmora_slider(int stop, int field) {
+    if (!lesson || !isStop(stop)) return 0;
+    const SliderValue v = lesson->controller.Slider(static_cast<KeyStop>(stop));
+    switch (static_cast<SliderField>(field)) {
+        case SliderField::now:
+            return v.now;
+        case SliderField::min:
+            return v.min;
+        case SliderField::max:
+            return v.max;
+    }
+    return 0;
+}
+// When the stop's changed value is to be announced, at `now` milliseconds: 0 now, else how long
+// to wait; and when it was.
+EMSCRIPTEN_KEEPALIVE double velmora_announce_wait(int stop, double now, int moveEnded) {
+    if (!lesson || !isStop(stop)) return 0;
+    return lesson->controller.AnnounceWait(static_cast<KeyStop>(stop), now, moveEnded != 0);
+}
+EMSCRIPTEN_KEEPALIVE void velmora_announced(double now) {
+    if (lesson) lesson->controller.Announced(now);
 }
 EMSCRIPTEN_KEEPALIVE int velmora_stop_shown(int stop) {
     if (!lesson || !isStop(stop)) return 0;
@@ -211,49 +294,46 @@ EMSCRIPTEN_KEEPALIVE int velmora_visible(int id) {
                : 0;
 }
 
-// A line's X1, Y1, X2, Y2 (fields 0 to 3), colour as 0xRRGGBB (4), width (5).
+// A line's field: its ends, its colour as 0xRRGGBB, its width.
 EMSCRIPTEN_KEEPALIVE double velmora_line(int id, int field) {
     if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Line) return 0;
     const LineElement& l = lesson->form.line(static_cast<ElementId>(id));
-    switch (field) {
-        case 0:
+    switch (static_cast<LineField>(field)) {
+        case LineField::x1:
             return l.X1;
-        case 1:
+        case LineField::y1:
             return l.Y1;
-        case 2:
+        case LineField::x2:
             return l.X2;
-        case 3:
+        case LineField::y2:
             return l.Y2;
-        case 4:
+        case LineField::colour:
             return rgb(l.BorderColor);
-        case 5:
+        case LineField::width:
             return l.BorderWidth;
-        default:
-            return 0;
     }
+    return 0;
 }
 
-// A label's Left, Top (0, 1), text colour (2) and box colour (3) as 0xRRGGBB, font pixels (4),
-// bold (5).
+// A label's field: its corner, its text's and its box's colours as 0xRRGGBB, its font.
 EMSCRIPTEN_KEEPALIVE double velmora_label(int id, int field) {
     if (!lesson || !isElement(id) || design::kElements[id].kind != ElementKind::Label) return 0;
     const LabelElement& l = lesson->form.label(static_cast<ElementId>(id));
-    switch (field) {
-        case 0:
+    switch (static_cast<LabelField>(field)) {
+        case LabelField::left:
             return l.Left;
-        case 1:
+        case LabelField::top:
             return l.Top;
-        case 2:
+        case LabelField::fore:
             return rgb(l.ForeColor);
-        case 3:
+        case LabelField::back:
             return rgb(l.BackColor);
-        case 4:
+        case LabelField::pixels:
             return l.Font.get().pixelSize;
-        case 5:
+        case LabelField::bold:
             return l.Font.get().bold ? 1 : 0;
-        default:
-            return 0;
     }
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_caption(int id) {
@@ -261,8 +341,8 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_caption(int id) {
     return lesson->form.label(static_cast<ElementId>(id)).Caption.get().c_str();
 }
 
-// The ink: how often it was cleared, how many strokes it holds since, and each stroke's x1, y1,
-// x2, y2 (0 to 3), colour as 0xRRGGBB (4), width (5) and whether it erases (6).
+// The ink: how often it was cleared, how many strokes it holds since, and each stroke's field:
+// its ends, its colour as 0xRRGGBB, its width and whether it erases.
 EMSCRIPTEN_KEEPALIVE int velmora_ink_clears() {
     return lesson ? static_cast<int>(lesson->ink.clears) : 0;
 }
@@ -272,44 +352,42 @@ EMSCRIPTEN_KEEPALIVE int velmora_ink_count() {
 EMSCRIPTEN_KEEPALIVE double velmora_ink_stroke(int index, int field) {
     if (!lesson || index < 0 || static_cast<size_t>(index) >= lesson->ink.strokes.size()) return 0;
     const auto& s = lesson->ink.strokes[static_cast<size_t>(index)];
-    switch (field) {
-        case 0:
+    switch (static_cast<StrokeField>(field)) {
+        case StrokeField::x1:
             return s.x1;
-        case 1:
+        case StrokeField::y1:
             return s.y1;
-        case 2:
+        case StrokeField::x2:
             return s.x2;
-        case 3:
+        case StrokeField::y2:
             return s.y2;
-        case 4:
+        case StrokeField::colour:
             return rgb(s.color);
-        case 5:
+        case StrokeField::width:
             return s.width;
-        case 6:
+        case StrokeField::erases:
             return s.kind == PenKind::Eraser ? 1 : 0;
-        default:
-            return 0;
     }
+    return 0;
 }
 
-// The record, for the page's tests: dragMode, memoMode, dfShown, penColor, penDown (0 to 4).
+// A field of the record, for the page's tests.
 EMSCRIPTEN_KEEPALIVE int velmora_state(int field) {
     if (!lesson) return 0;
     const FormState& s = lesson->form.state;
-    switch (field) {
-        case 0:
+    switch (static_cast<StateField>(field)) {
+        case StateField::dragMode:
             return static_cast<int>(s.dragMode);
-        case 1:
+        case StateField::memoMode:
             return s.memoMode;
-        case 2:
+        case StateField::dfShown:
             return s.dfShown;
-        case 3:
+        case StateField::penColor:
             return s.penColor;
-        case 4:
+        case StateField::penDown:
             return s.penDown;
-        default:
-            return 0;
     }
+    return 0;
 }
 
 }  // extern "C"

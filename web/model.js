@@ -1,11 +1,11 @@
 // The lesson's model in WebAssembly, behind a small object: the page calls the model through here
 // and nowhere else. Every rule of the lesson runs inside the model.
 
-const LINE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5 };
-const LABEL = { left: 0, top: 1, fore: 2, back: 3, pixels: 4, bold: 5 };
-const STROKE = { x1: 0, y1: 1, x2: 2, y2: 3, colour: 4, width: 5, erases: 6 };
 // The stops of gamen that keys move.
 export const STOP = { de: 0, copy: 1 };
+
+// A list of names as their numbers: ['x1', 'y1'] as { x1: 0, y1: 1 }.
+const numbered = (names) => Object.fromEntries(names.map((name, i) => [name, i]));
 
 export class Model {
   constructor(wasm) {
@@ -14,6 +14,12 @@ export class Model {
     this.controls = this.design.controls;
     this.elements = this.design.elements;
     this.captions = new Map();  // the short captions seen, by their first three bytes and the rest
+    // The numbers of the calls' fields, as the binding has them: { line: { x1: 0, ... }, ... }.
+    const fields = JSON.parse(wasm.UTF8ToString(wasm._velmora_fields()));
+    this.fields = Object.fromEntries(Object.entries(fields).map(([list, names]) => [list, numbered(names)]));
+    // The model's codes of the mouse's buttons by name, and dragMode's values by name.
+    this.buttons = Object.fromEntries(fields.buttons.map((name, i) => [name, 1 << i]));
+    this.dragModes = this.fields.dragMode;
   }
 
   start() { this.wasm._velmora_start(); }
@@ -32,11 +38,25 @@ export class Model {
   pointerLost() { this.wasm._velmora_pointer_lost(); }
   get heldButtons() { return this.wasm._velmora_held_buttons(); }
   get holdsPointer() { return this.heldButtons !== 0; }
+  // The stop that the held pointer drags, STOP.de or STOP.copy, or -1.
+  get draggedStop() { return this.wasm._velmora_dragged_stop(); }
 
-  // Keys on gamen's stops, STOP.de and STOP.copy: a step of (dx, dy) surface pixels returns
-  // whether it moved anything; a stop is there to be focused while stopShown.
+  // Keys on gamen's stops, STOP.de and STOP.copy: a key of the stops' table (its index in the
+  // design data's stopKeys), with or without Shift, or a step of (dx, dy) surface pixels; each
+  // returns whether it moved anything. A stop is there to be focused while stopShown.
+  keyPress(stop, key, shift) { return this.wasm._velmora_key_press(stop, key, shift ? 1 : 0) === 1; }
   keyStep(stop, dx, dy) { return this.wasm._velmora_key_step(stop, dx, dy) === 1; }
   stopShown(stop) { return this.wasm._velmora_stop_shown(stop) === 1; }
+  // The stop as a slider: { now, min, max }, within the range that key steps keep it in.
+  slider(stop) {
+    const { slider } = this.fields;
+    const f = (field) => this.wasm._velmora_slider(stop, field);
+    return { now: f(slider.now), min: f(slider.min), max: f(slider.max) };
+  }
+  // When the stop's changed value is to be announced, by the model's policy, at `now`
+  // milliseconds: 0 at once, else after how many; and when it was.
+  announceWait(stop, now, moveEnded) { return this.wasm._velmora_announce_wait(stop, now, moveEnded ? 1 : 0); }
+  announced(now) { this.wasm._velmora_announced(now); }
 
   // What a screen reader hears, in Japanese: the figure's description, and each stop's name and
   // value text. A control's own name is `accessibleName` in the design data.
@@ -73,6 +93,7 @@ export class Model {
   // takeChanges(). Tells whether an element was shown or hidden.
   refresh(records, changes = -1) {
     const { wasm } = this;
+    const { line: LINE, label: LABEL } = this.fields;
     const count = changes < 0 ? records.length : changes;
     let shownChanged = false;
     for (let i = 0; i < count; ++i) {
@@ -121,6 +142,7 @@ export class Model {
 
   visible(id) { return this.wasm._velmora_visible(id) === 1; }
   line(id) {
+    const LINE = this.fields.line;
     const f = (field) => this.wasm._velmora_line(id, field);
     return {
       x1: f(LINE.x1), y1: f(LINE.y1), x2: f(LINE.x2), y2: f(LINE.y2),
@@ -128,6 +150,7 @@ export class Model {
     };
   }
   label(id) {
+    const LABEL = this.fields.label;
     const f = (field) => this.wasm._velmora_label(id, field);
     return {
       left: f(LABEL.left), top: f(LABEL.top), fore: f(LABEL.fore), back: f(LABEL.back),
@@ -139,6 +162,7 @@ export class Model {
   get inkClears() { return this.wasm._velmora_ink_clears(); }
   get inkCount() { return this.wasm._velmora_ink_count(); }
   stroke(index) {
+    const STROKE = this.fields.stroke;
     const f = (field) => this.wasm._velmora_ink_stroke(index, field);
     return {
       x1: f(STROKE.x1), y1: f(STROKE.y1), x2: f(STROKE.x2), y2: f(STROKE.y2),
@@ -146,13 +170,11 @@ export class Model {
     };
   }
 
-  // 0, or what is dragged: 1 DE, 2 the copy.
-  get dragMode() { return this.wasm._velmora_state(0); }
-
-  // dragMode, memoMode, dfShown, penColor, penDown: for the page's tests.
+  // The record: dragMode (a value of dragModes), memoMode, dfShown, penColor, penDown; for the
+  // page's tests.
   state() {
-    const s = (field) => this.wasm._velmora_state(field);
-    return { dragMode: s(0), memoMode: s(1), dfShown: s(2), penColor: s(3), penDown: s(4) };
+    return Object.fromEntries(Object.entries(this.fields.state)
+      .map(([name, field]) => [name, this.wasm._velmora_state(field)]));
   }
 }
 

@@ -2,7 +2,7 @@
 // wired to the model. Every click, key step and pointer event goes to the model; after each the
 // controls show its states and gamen paints what it reports changed. The layout alone decides
 // gamen's placement, which the paint and the stops read.
-import { cssTriple, STOP } from './model.js';
+import { cssTriple } from './model.js';
 import { Controls } from './controls.js';
 import { Layout } from './layout.js';
 import { Speech } from './speech.js';
@@ -19,7 +19,7 @@ export class Page {
     this.stage = document.getElementById('stage');
     this.used = false;      // whether the user has done anything here yet
     this.printing = false;  // the page is being printed: laid out for the paper, not fitted to it
-    this.dragged = 0;       // the model's drag as the last handled event left it
+    this.dragged = -1;      // the stop that the last handled event left dragged, or -1
     window.addEventListener('keydown', (e) => this.key(e));
   }
 
@@ -118,8 +118,8 @@ export class Page {
     // room with them.
     if (this.controls.sync(this.model) && this.layout.mode === 'panel' && !this.printing) this.fit();
     // A drag's lengths are announced while it goes on, and when it ends.
-    const dragged = this.model.holdsPointer ? this.model.dragMode : 0;
-    if (dragged || this.dragged) this.speech.speak(dragged === 2 || this.dragged === 2 ? STOP.copy : STOP.de, !dragged);
+    const dragged = this.model.draggedStop;
+    if (dragged >= 0 || this.dragged >= 0) this.speech.speak(dragged >= 0 ? dragged : this.dragged, dragged < 0);
     this.dragged = dragged;
     this.surface.schedule();
   }

@@ -3,9 +3,14 @@
 // model holds it; when the hold ends is the model's rule, whether a release, a move with fewer
 // buttons, a cancelled gesture or a lost capture tells of it.
 
-// Pointer Events' button numbers to the model's codes: left 1, right 2, middle 4, then back and
-// forward. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left too.
-const BUTTON_CODES = [1, 4, 2, 8, 16, 1];
+// The mouse's buttons by Pointer Events' number (`button`) and bit (`buttons`), with the model's
+// names for them. A pen's tip is button 0 and so the left; its eraser end (5) counts as the left
+// too.
+const BUTTONS = [
+  { button: 0, bit: 1, name: 'left' }, { button: 1, bit: 4, name: 'middle' },
+  { button: 2, bit: 2, name: 'right' }, { button: 3, bit: 8, name: 'back' },
+  { button: 4, bit: 16, name: 'forward' }, { button: 5, bit: 32, name: 'left' },
+];
 
 // `placement` gives gamen's placement on the canvas as it was last laid out; `signal` ends the
 // listeners that outlive the canvas (the window's), when the lesson ends.
@@ -20,9 +25,16 @@ export function attachPointer(canvas, model, handled, placement, signal) {
     const r = canvas.getBoundingClientRect();
     return placement().toSurface(e.clientX - r.left, e.clientY - r.top);
   };
-  const codeOf = (e) => (e.pointerType === 'mouse' ? BUTTON_CODES[e.button] ?? 0 : 1);
+  const codes = BUTTONS.map((b) => ({ ...b, code: model.buttons[b.name] }));
+  const left = model.buttons.left;
+  const codeOf = (e) => (e.pointerType === 'mouse' ? codes.find((b) => b.button === e.button)?.code ?? 0 : left);
   // The model's mask of held buttons: for touch and pen only the left.
-  const heldOf = (e) => (e.pointerType === 'mouse' ? e.buttons & 31 : (e.buttons ? 1 : 0));
+  const heldOf = (e) => {
+    if (e.pointerType !== 'mouse') return e.buttons ? left : 0;
+    let held = 0;
+    for (const b of codes) if (e.buttons & b.bit) held |= b.code;
+    return held;
+  };
 
   canvas.addEventListener('pointerdown', (e) => {
     if (active !== null && e.pointerId !== active) return;  // a second finger while one holds
@@ -93,7 +105,7 @@ export function attachPointer(canvas, model, handled, placement, signal) {
   // reports one of these buttons is kept from the browser.
   for (const type of ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mouseup', 'auxclick']) {
     canvas.addEventListener(type, (e) => {
-      if (e.button === 3 || e.button === 4) e.preventDefault();
+      if (codes.some((b) => b.button === e.button && (b.name === 'back' || b.name === 'forward'))) e.preventDefault();
     });
   }
   // The window losing the focus, or the page left for another (perhaps to come back from the

@@ -1,8 +1,6 @@
-// Where the stops' values are announced to a screen reader: at once when a move ends, at most
-// once a second while it goes on.
+// Where the stops' values are announced to a screen reader, when the model's policy says: at once
+// when a move ends, at most so often while it goes on.
 import { STOP } from './model.js';
-
-const SPEAK_EVERY_MS = 1000;
 
 export class Speech {
   constructor(model, lesson) {
@@ -12,12 +10,11 @@ export class Speech {
     this.announcer.setAttribute('aria-live', 'polite');
     lesson.append(this.announcer);
     this.text = '';       // what was said last
-    this.at = -Infinity;  // when
     this.timer = 0;       // the one timer that waits to say the value, or 0
     this.stop = STOP.de;  // the stop whose value is to be said
     this.sayLater = () => {
       this.timer = 0;
-      this.say();
+      this.speak(this.stop, false);
     };
   }
 
@@ -29,12 +26,19 @@ export class Speech {
   // A drag's many moves each ask: the one timer that waits says the stop's value as it is then.
   speak(stop, ended) {
     this.stop = stop;
-    const wait = this.at + SPEAK_EVERY_MS - performance.now();
-    if (ended || wait <= 0) {
-      clearTimeout(this.timer);
-      this.timer = 0;
-      this.say();
-    } else if (!this.timer) this.timer = setTimeout(this.sayLater, wait);
+    const text = this.model.stopValueText(stop);
+    if (text === this.text) return;
+    const now = performance.now();
+    const wait = this.model.announceWait(stop, now, ended);
+    if (wait > 0) {
+      if (!this.timer) this.timer = setTimeout(this.sayLater, wait);
+      return;
+    }
+    clearTimeout(this.timer);
+    this.timer = 0;
+    this.text = text;
+    this.model.announced(now);
+    this.announcer.textContent = text;
   }
 
   // A text of its own, such as a step of the ink's undo: said at once. The same text twice is
@@ -42,13 +46,5 @@ export class Speech {
   tell(text) {
     this.announcer.textContent = text === this.announcer.textContent ? `${text}\u200b` : text;
     this.text = '';
-  }
-
-  say() {
-    const text = this.model.stopValueText(this.stop);
-    if (text === this.text) return;
-    this.text = text;
-    this.at = performance.now();
-    this.announcer.textContent = text;
   }
 }

@@ -98,7 +98,10 @@ std::string DesignJson() {
     j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
          ",\"restart\":" + quoted(design::kRestartText) +
          ",\"pictureNotCopied\":" + quoted(design::kPictureNotCopied) + "}";
-    j += ",\"stops\":" + StopsJson(design::kStops);
+    j += ",\"stopKeys\":[";
+    for (size_t i = 0; i < kStopKeyNames.size(); ++i)
+        j += (i ? "," : "") + quoted(kStopKeyNames[i]);
+    j += "],\"stops\":" + StopsJson(design::kStops);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];

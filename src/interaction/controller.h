@@ -52,6 +52,7 @@ class Controller {
     // neither with the memo pen on, when the pointer draws and keys move nothing.
     bool StopShown(KeyStop stop) const;
     const StopDesign& Stop(KeyStop stop) const { return stops_[static_cast<size_t>(stop)]; }
+    void UseStops(const StopTable& stops) { stops_ = stops; }
     // A key on the stop, with or without Shift: its step by the stop's table. Returns whether
     // anything moved; nothing for a key that the stop does not take.
     bool KeyPress(KeyStop stop, StopKey key, bool shift);

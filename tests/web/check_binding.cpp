@@ -6,9 +6,11 @@
 
 #include "figure/form1.h"
 #include "figure_invariants.h"
+#include "interaction/controller.h"
 
 namespace velmora::web {
 Form1* currentForm();  // in the page's binding
+Controller* currentController();
 }  // namespace velmora::web
 
 namespace {
@@ -35,6 +37,17 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_check() {
     }
     message = checker.check(*form);
     return message.c_str();
+}
+
+// The running lesson's stops' table with other steps for a stop: for a test that sees the page's
+// keys move by the table's steps.
+EMSCRIPTEN_KEEPALIVE void velmora_test_use_steps(int stop, int step, int largeStep) {
+    velmora::Controller* controller = velmora::web::currentController();
+    if (!controller || (stop != 0 && stop != 1)) return;
+    velmora::StopTable stops = velmora::design::kStops;
+    stops[static_cast<size_t>(stop)].step = static_cast<int16_t>(step);
+    stops[static_cast<size_t>(stop)].largeStep = static_cast<int16_t>(largeStep);
+    controller->UseStops(stops);
 }
 
 }  // extern "C"

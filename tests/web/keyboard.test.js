@@ -12,7 +12,6 @@ import { colourAt } from './shot.js';
 
 const DRAG = -100;
 const BIG_STEP = 10;      // a step with Shift
-const STOP_REACH = 12;    // the stop reaches this far around what it moves
 const RING = [3, 2];      // the focus ring: black, then white beyond it, in CSS pixels
 const RING_AT = [0.25, 0.75];  // along the stop, where the ring crosses no line of the figure
 const VALUE_IDS = { AD: 'Label8(0)', AE: 'Label8(1)' };
@@ -67,7 +66,21 @@ function ringProbes(rect, shown = true) {
   }
   return probes;
 }
-const deStop = (d, e) => [d[0] - STOP_REACH, d[1] - STOP_REACH, e[0] + STOP_REACH, e[1] + STOP_REACH];
+// The focused stop as the page laid it out, once it has, in surface pixels: DE's goes round the
+// segment and its letters.
+async function deStop(lesson, d, e) {
+  await settle(lesson.page);
+  const r = await lesson.page.evaluate(() => {
+    const b = document.activeElement.getBoundingClientRect();
+    return [b.left, b.top, b.right, b.bottom];
+  });
+  const [ox, oy] = lesson.at([0, 0]);
+  const box = r.map((v, i) => (v - (i % 2 ? oy : ox)) / lesson.scale);
+  const [[dl, dt], [el, et]] = F.letterCorners(d, e);
+  assert.ok(box[0] < dl && box[1] < Math.min(dt, et) && box[2] > el + F.LETTER_PX / 2 && box[3] > Math.max(dt, et) + F.LETTER_PX,
+    `the stop ${box} round DE and its letters`);
+  return box;
+}
 
 async function values(lesson) {
   const out = {};
@@ -121,12 +134,13 @@ for (const engine of enginesToRun()) {
       const deName = await page.evaluate(() => window.velmora.model.stopName(0));
       // Back to the first of the focus order: the figure's stop, now that DE is shown.
       await tabTo(page, `stop ${deName}`, { back: true });
-      await lesson.expect('de-focused', [...F.deProbes(d0, e0), ...ringProbes(deStop(d0, e0))]);
+      const stop0 = await deStop(lesson, d0, e0);
+      await lesson.expect('de-focused', [...F.deProbes(d0, e0), ...ringProbes(stop0)]);
 
       await stepBy(page, 'y', DRAG);
       const [d, e] = F.deAfter(DRAG);
-      await lesson.expect('de-moved-by-keys', [...F.deProbes(d, e), ...F.noDeProbes(d0, e0), ...ringProbes(deStop(d, e)),
-        ...ringProbes(deStop(d0, e0), false)]);
+      await lesson.expect('de-moved-by-keys', [...F.deProbes(d, e), ...F.noDeProbes(d0, e0), ...ringProbes(await deStop(lesson, d, e)),
+        ...ringProbes(stop0, false)]);
       // Page Down and Page Up take the large step too: down 10 and back.
       await press(page, 'PageDown');
       assert.equal((await lesson.element('Line2(1)')).y1, d[1] + BIG_STEP, 'Page Down');
