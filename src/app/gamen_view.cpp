@@ -571,6 +571,10 @@ void GamenView::tellScreenReader() {
 
 void GamenView::focusOutEvent(QFocusEvent* event) {
     buttonsHeld();
+    if (keyMoving_) {  // the key's release goes elsewhere: the move ends here
+        keyMoving_ = false;
+        tellScreenReader();
+    }
     QWidget::focusOutEvent(event);
 }
 

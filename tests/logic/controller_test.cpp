@@ -132,7 +132,7 @@ TEST_F(Everything, StatesFollowTheModel) {
 
 // A lost release ends the hold as the release would have: the drag ends and DE is red again.
 TEST_F(Everything, ALostPointerEndsTheDragAsAReleaseWould) {
-    c.Click(Control::Memo);  // memo off
+    c.Click(Control::Memo);  // the pen off again
     c.PointerDown(kLeftButton, 400, 412);
     c.PointerMove(kLeftButton, 400, 380);
     ASSERT_EQ(f.state.dragMode, DragMode::DE);
@@ -221,7 +221,7 @@ TEST_P(HoldEndsBy, ReleasingEachButtonThatIsNoLongerDown) {
             Form1 f;
             f.Form_Load();
             Controller c(f);
-            c.Click(Control::DE);  // DE
+            c.Click(Control::DE);
             if (memo) c.Click(Control::Memo);
             for (int16_t code : {16, 8, 4, 2, 1})
                 if (buttons & code) c.PointerDown(code, 400, 412);

@@ -166,13 +166,13 @@ void ExpectRefused(Lesson& l, KeyStop stop, float dx, float dy) {
 
 TEST(KeyStep, NothingWithoutItsStop) {
     Lesson l;
-    l.c.Click(Control::InitialScreen);  // the initial screen: no DE, no DF
+    l.c.Click(Control::InitialScreen);  // no DE, no DF
     EXPECT_FALSE(l.c.StopShown(KeyStop::DE));
     EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::DE, 0, -1);
     ExpectRefused(l, KeyStop::Copy, 1, 0);
 
-    l.c.Click(Control::DE);  // DE alone
+    l.c.Click(Control::DE);  // without DF
     EXPECT_TRUE(l.c.StopShown(KeyStop::DE));
     EXPECT_FALSE(l.c.StopShown(KeyStop::Copy));
     ExpectRefused(l, KeyStop::Copy, 1, 0);
