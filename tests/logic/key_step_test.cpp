@@ -336,6 +336,31 @@ TEST(KeyStep, FromBeyondTheRangeOnlyBackTowardsIt) {
     EXPECT_EQ(l.c.Slider(KeyStop::Copy).now, std::max(0.0f, std::round(x + 10)));
 }
 
+// From a place between whole pixels, where a drag at a fractional scale leaves it, held keys
+// still end exactly within the range, never a float's step beyond it.
+TEST(KeyStep, FromBetweenPixelsEndsWithinTheRange) {
+    for (const float off : {0.37f, 0.5f, 0.999f, 1e-4f}) {
+        SCOPED_TRACE(off);
+        Lesson l;
+        l.Drag(780, 412, {{0, off}});
+        for (int i = 0; i < 100; ++i) l.c.KeyStep(KeyStop::DE, 0, -10);
+        EXPECT_GE(l.f.Line2[1].Y1, l.f.state.ay);
+        EXPECT_LT(l.f.Line2[1].Y1 - l.f.state.ay, 1e-3f);
+        for (int i = 0; i < 100; ++i) l.c.KeyStep(KeyStop::DE, 0, 10);
+        EXPECT_LE(l.f.Line2[1].Y1, l.f.state.by);
+
+        l.Drag(l.copyX(), l.copyY(), {{-off, off}});
+        for (int i = 0; i < 400; ++i) l.c.KeyStep(KeyStop::Copy, -10, -10);
+        const LinesBox b = CopyBox(l.f);
+        EXPECT_GE(b.left, 0);
+        EXPECT_GE(b.top, 0);
+        for (int i = 0; i < 400; ++i) l.c.KeyStep(KeyStop::Copy, 10, 10);
+        const LinesBox e = CopyBox(l.f);
+        EXPECT_LE(e.right, 789);
+        EXPECT_LE(e.bottom, 637);
+    }
+}
+
 // The keys by the stops' table: an arrow moves a pixel, with Shift ten, Page Up and Page Down ten;
 // DE takes no left or right. A table of other steps moves by those.
 TEST(KeyPress, StepsByTheStopsTable) {
