@@ -1,57 +1,137 @@
-// gamen's accessible interface: the texts come from the view, which builds them beside the model.
+// gamen's accessible interfaces: the texts come from the view, which builds them beside the model.
 #include "app/gamen_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QWidget>
+#include <array>
+#include <iterator>
 
 #include "app/gamen_view.h"
+#include "interaction/accessible_text.h"
 
 namespace velmora {
 namespace {
 
-// The value is also the slider's text, read-only: Qt's bridge to AT-SPI carries no text of a
-// value, and a screen reader reads the text of what has the focus.
-class GamenAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+constexpr KeyStop kKeyStops[] = {KeyStop::DE, KeyStop::Copy};
+
+// A stop as a slider: the focus goes from one to the other as Tab goes from stop to stop, so that
+// a screen reader announces each. Its description is the lengths, as Qt 6.4's bridge carries no
+// text of a value, and a screen reader speaks a slider's description as it gets the focus.
+class StopAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
   public:
-    explicit GamenAccessible(GamenView* view) : QAccessibleWidget(view, QAccessible::Slider) {}
+    StopAccessible(GamenView* view, KeyStop stop) : view_(view), stop_(stop) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return view()->accessibleName();
+                return QString::fromUtf8(StopName(stop_));
+            case QAccessible::Description:
+            case QAccessible::Value:
+                return view_->stopValueText(stop_);
+            default:
+                return QString();
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const QRect r = view_->stopRect(stop_);
+        return QRect(view_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Slider; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const bool shown = view_->stopShown(stop_);
+        s.invisible = !shown || !view_->isVisible();
+        s.focusable = shown;
+        s.focused = view_->focusedStop() == stop_;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                : nullptr;
+    }
+
+    QVariant currentValue() const override { return view_->stopSlider(stop_).now; }
+    void setCurrentValue(const QVariant&) override {}  // the keys move it, by the lesson's rules
+    QVariant maximumValue() const override { return view_->stopSlider(stop_).max; }
+    QVariant minimumValue() const override { return view_->stopSlider(stop_).min; }
+    QVariant minimumStepSize() const override { return view_->stopSlider(stop_).step; }
+
+  private:
+    GamenView* view_;
+    KeyStop stop_;
+};
+
+// The figure, holding the stops. It never shows as focused itself while a stop has the focus, so
+// that a screen reader follows the stop.
+class GamenAccessible : public QAccessibleWidget {
+  public:
+    explicit GamenAccessible(GamenView* view) : QAccessibleWidget(view, QAccessible::Graphic) {
+        for (const KeyStop stop : kKeyStops)
+            stops_[static_cast<size_t>(stop)] =
+                QAccessible::registerAccessibleInterface(new StopAccessible(view, stop));
+    }
+    ~GamenAccessible() override {
+        for (const QAccessible::Id id : stops_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return QString::fromUtf8(design::kFigureName);
             case QAccessible::Description:
                 return view()->accessibleDescription();
-            case QAccessible::Value:
-                return view()->accessibleValue();
             default:
                 return QAccessibleWidget::text(t);
         }
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (view()->focusedStop()) s.focused = false;
+        return s;
     }
-
-    QString text(int start, int end) const override { return value().mid(start, end - start); }
-    int characterCount() const override { return int(value().size()); }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return QString();
+    int childCount() const override { return int(stops_.size()); }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < childCount() ? QAccessible::accessibleInterface(stops_[index])
+                                                  : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (size_t i = 0; i < stops_.size(); ++i)
+            if (QAccessible::accessibleInterface(stops_[i]) == child) return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* stop = child(i);
+            if (!stop->state().invisible && stop->rect().contains(x, y)) return stop;
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const auto stop = view()->focusedStop();
+        return stop ? child(static_cast<int>(*stop)) : nullptr;
     }
 
   private:
     const GamenView* view() const { return static_cast<const GamenView*>(widget()); }
-    QString value() const { return view()->accessibleValue(); }
+    std::array<QAccessible::Id, std::size(kKeyStops)> stops_{};
 };
 
 QAccessibleInterface* gamenInterface(const QString&, QObject* object) {
@@ -59,11 +139,60 @@ QAccessibleInterface* gamenInterface(const QString&, QObject* object) {
     return view ? new GamenAccessible(view) : nullptr;
 }
 
+// An object as AT-SPI names it in an event: the application's bus name and the object's path.
+struct AtSpiReference {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const AtSpiReference& r) {
+    out.beginStructure();
+    out << r.service << r.path;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, AtSpiReference& r) {
+    in.beginStructure();
+    in >> r.service >> r.path;
+    in.endStructure();
+    return in;
+}
+
 }  // namespace
+}  // namespace velmora
+
+Q_DECLARE_METATYPE(velmora::AtSpiReference)
+
+namespace velmora {
 
 void installGamenAccessible() {
     static const bool installed = (QAccessible::installFactory(gamenInterface), true);
     (void)installed;
+}
+
+QAccessibleInterface* stopAccessible(GamenView* view, KeyStop stop) {
+    if (!QAccessible::isActive()) return nullptr;
+    QAccessibleInterface* gamen = QAccessible::queryAccessibleInterface(view);
+    return gamen ? gamen->child(static_cast<int>(stop)) : nullptr;
+}
+
+void tellDescription(QAccessibleInterface* object, const QString& description) {
+    // The connection that Qt's bridge opened to the accessibility bus, under this name.
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!object || !bus.isConnected()) return;
+    static const QMetaType registered = qDBusRegisterMetaType<AtSpiReference>();
+    (void)registered;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                         QString::number(QAccessible::uniqueId(object));
+    QDBusMessage changed = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    changed << QStringLiteral("accessible-description") << 0 << 0
+            << QVariant::fromValue(QDBusVariant(description))
+            << QVariant::fromValue(AtSpiReference{
+                   bus.baseService(),
+                   QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
+    bus.send(changed);
 }
 
 }  // namespace velmora

@@ -415,6 +415,8 @@ void GamenView::mousePressEvent(QMouseEvent* event) {
     const QPointF at = toSurface(event->position());
     controller_.PointerDown(buttonsCode(event->button()), static_cast<float>(at.x()),
                             static_cast<float>(at.y()));
+    // The keys, and a screen reader, go to the stop that the pointer drags.
+    if (const std::optional<KeyStop> dragged = controller_.DraggedStop()) stop_ = *dragged;
     handled_();
 }
 
@@ -448,7 +450,8 @@ void GamenView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     keyFocus_ = true;  // the ring shows where the keys go, whether anything moves or not
     keyMoving_ = KeyOf(controller_.Stop(stop_), *key) != nullptr;
-    controller_.KeyPress(stop_, *key, event->modifiers() & Qt::ShiftModifier);
+    if (controller_.KeyPress(stop_, *key, event->modifiers() & Qt::ShiftModifier))
+        keyStepped_ = true;
     handled_();
 }
 
@@ -479,10 +482,6 @@ bool GamenView::focusNextPrevChild(bool next) {
     if (hasFocus() && stop_ != to && controller_.StopShown(to)) {
         stop_ = to;
         keyFocus_ = true;
-        if (QAccessible::isActive()) {
-            QAccessibleEvent focus(this, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
         handled_();
         return true;
     }
@@ -497,12 +496,15 @@ void GamenView::syncStops() {
     if (!controller_.StopShown(stop_)) stop_ = KeyStop::DE;
     if (!any && hasFocus() && keyFocus_) focusNextChild();
     tellScreenReader();
+    // Told once Qt has told of gamen's own focus, which follows the focus-in event.
+    if (focusedStop() != toldFocus_)
+        QMetaObject::invokeMethod(this, &GamenView::tellFocus, Qt::QueuedConnection);
 }
 
 // What the stop's table says that its ring goes round, where it was drawn, and the gap around it,
 // so that the ring hides none of it.
-QRect GamenView::stopRect() const {
-    const StopDesign& stop = controller_.Stop(stop_);
+QRect GamenView::stopRect(KeyStop which) const {
+    const StopDesign& stop = controller_.Stop(which);
     QRectF r;
     for (const ElementId id : OutlineOf(stop, form_)) {
         const auto i = static_cast<size_t>(id);
@@ -521,35 +523,40 @@ QRect GamenView::stopRect() const {
     return inWidget.toAlignedRect() & areaInWidget_.toAlignedRect();
 }
 
-QString GamenView::accessibleName() const {
-    return QString::fromUtf8(controller_.StopShown(stop_) ? StopName(stop_) : design::kFigureName);
+QString GamenView::stopValueText(KeyStop stop) const {
+    if (!controller_.StopShown(stop)) return QString();
+    return QString::fromStdString(StopValueText(form_, stop));
 }
 
-QString GamenView::accessibleValue() const {
-    if (!controller_.StopShown(stop_)) return QString();
-    return QString::fromStdString(StopValueText(form_, stop_));
+GamenView::Slider GamenView::stopSlider(KeyStop stop) const {
+    const SliderValue v = controller_.Slider(stop);
+    return {v.now, v.min, v.max, controller_.Stop(stop).step};
+}
+
+std::optional<KeyStop> GamenView::focusedStop() const {
+    if (!hasFocus() || !controller_.StopShown(stop_)) return std::nullopt;
+    return stop_;
 }
 
 QString GamenView::accessibleDescription() const {
     return QString::fromStdString(FigureDescription(form_));
 }
 
-// The name and the description at once; the value by the stop's table, during a move (a drag, a
-// held key) at most so often, and at its end.
+// The figure's description at once; the other stop's value as it changes; the value of the stop
+// with the keys by the stop's table, during a move (a drag, a held key) at most so often, and at
+// its end, where a key's step is told even if the lengths read as before.
 void GamenView::tellScreenReader() {
-    const QString name = accessibleName(), value = accessibleValue();
+    if (!QAccessible::isActive()) return;
     const QString description = accessibleDescription();
-    if (name != toldName_) {
-        toldName_ = name;
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
     if (description != toldDescription_) {
         toldDescription_ = description;
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+        tellDescription(QAccessible::queryAccessibleInterface(this), description);
     }
-    if (value == toldValue_) {
+    for (const KeyStop stop : {KeyStop::DE, KeyStop::Copy})
+        if (stop != stop_) tellStop(stop);
+    const auto i = static_cast<size_t>(stop_);
+    if (!keyStepped_ && stopValueText(stop_) == toldText_[i] &&
+        stopSlider(stop_).now == toldValue_[i]) {
         announceLater_.stop();
         return;
     }
@@ -562,14 +569,40 @@ void GamenView::tellScreenReader() {
     }
     announceLater_.stop();
     controller_.Announced(now);
-    QAccessibleValueChangeEvent changed(this, value);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleTextUpdateEvent text(this, 0, toldValue_, value);
-    QAccessible::updateAccessibility(&text);
-    toldValue_ = value;
+    if (keyStepped_) toldText_[i].clear();  // said again
+    keyStepped_ = false;
+    tellStop(stop_);
+}
+
+// The slider's number as Qt tells a value, and the lengths as its description.
+void GamenView::tellStop(KeyStop stop) {
+    const auto i = static_cast<size_t>(stop);
+    QAccessibleInterface* slider = stopAccessible(this, stop);
+    const int value = stopSlider(stop).now;
+    if (value != toldValue_[i]) {
+        toldValue_[i] = value;
+        QAccessibleValueChangeEvent changed(slider, value);
+        QAccessible::updateAccessibility(&changed);
+    }
+    const QString text = stopValueText(stop);
+    if (text != toldText_[i]) {
+        toldText_[i] = text;
+        tellDescription(slider, text);
+    }
+}
+
+// After Qt has told of gamen's own focus, so that the stop's comes last.
+void GamenView::tellFocus() {
+    const std::optional<KeyStop> stop = focusedStop();
+    if (stop == toldFocus_) return;
+    toldFocus_ = stop;
+    if (!stop || !QAccessible::isActive()) return;
+    QAccessibleEvent focus(stopAccessible(this, *stop), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void GamenView::focusOutEvent(QFocusEvent* event) {
+    toldFocus_.reset();
     buttonsHeld();
     if (keyMoving_) {  // the key's release goes elsewhere: the move ends here
         keyMoving_ = false;

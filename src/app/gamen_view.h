@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -73,14 +74,23 @@ class GamenView : public QWidget {
     bool ringShown() const { return hasFocus() && keyFocus_; }
     // What the stop's ring goes round, in widget pixels within the drawing area: its outline in
     // the stops' table (DE, the copy, or triangle DBF before it is made) and its gap.
-    QRect stopRect() const;
+    QRect stopRect() const { return stopRect(stop_); }
+    QRect stopRect(KeyStop stop) const;
     // After every handler: gamen is a Tab stop while it has a stop shown, and a screen reader
     // hears what changed, once the pointer is let go.
     void syncStops();
-    // What a screen reader hears of gamen: the stop's name and value, the figure's description.
-    QString accessibleName() const;
-    QString accessibleValue() const;
+    // What a screen reader hears of gamen: the figure's description, and of each stop while it is
+    // shown, its value as the lengths read and as a slider's number.
     QString accessibleDescription() const;
+    QString accessibleValue() const { return stopValueText(stop_); }
+    bool stopShown(KeyStop stop) const { return controller_.StopShown(stop); }
+    QString stopValueText(KeyStop stop) const;
+    struct Slider {
+        int now, min, max, step;
+    };
+    Slider stopSlider(KeyStop stop) const;
+    // The stop that has the keys, while gamen has the focus.
+    std::optional<KeyStop> focusedStop() const;
 
     const InkImage& ink() const { return ink_; }
     // What the last sync asked to repaint, in widget pixels.
@@ -148,8 +158,11 @@ class GamenView : public QWidget {
     void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label,
                    const QPointF& corner, const Caption& caption);
 
-    // The stop as a screen reader should hear it: Qt's events for what changed since it last did.
+    // The stops as a screen reader should hear them: the events for what changed since it last
+    // did, and the focus going to the stop that has the keys.
     void tellScreenReader();
+    void tellStop(KeyStop stop);
+    void tellFocus();
 
     Controller& controller_;
     Form1& form_;
@@ -158,7 +171,11 @@ class GamenView : public QWidget {
     bool keyMoving_ = false;  // a stop's key is down: its move ends with its release
     QElapsedTimer clock_;     // for when the stop's value was last announced
     QTimer announceLater_;
-    QString toldName_, toldValue_, toldDescription_;
+    bool keyStepped_ = false;  // told at the move's end, also where the lengths read as before
+    QString toldDescription_;
+    std::array<QString, kStopCount> toldText_;  // of each stop
+    std::array<int, kStopCount> toldValue_{};
+    std::optional<KeyStop> toldFocus_;
     std::function<void()> handled_;
     InkImage ink_;
     const InkImage* painted_ = &ink_;  // the ink that paintLayer puts beneath the elements

@@ -287,29 +287,57 @@ class KeyboardTest : public QObject {
         QCOMPARE(w.form().Line6[0].X1, w.form().Line4[0].X1 - 4);
     }
 
-    // The slider's name, value and description follow the stop and the figure. (The events that
-    // tell a screen reader of each change need Qt's accessibility bridge: the test in Xvfb.)
+    // gamen is the figure, holding a slider for each stop, whose value is where the stop stands
+    // and whose description is its value's text; the focus is the stop's that has the keys. (The
+    // events that tell a screen reader of each change need Qt's accessibility bridge: the tests
+    // in Xvfb.)
     void aScreenReaderFindsTheStopsTexts() {
         MainWindow& w = *window_;
         for (const char* c : {"ＤＥ", "長さ１"}) click(w, QString::fromUtf8(c));
         QAccessibleInterface* gamen = QAccessible::queryAccessibleInterface(w.gamen());
         QVERIFY(gamen);
-        QCOMPARE(gamen->role(), QAccessible::Slider);
-        QCOMPARE(gamen->text(QAccessible::Name), QString("線分ＤＥ"));
-        QCOMPARE(gamen->text(QAccessible::Value), QString("ＡＤ＝6、ＡＥ＝4"));
+        QCOMPARE(gamen->role(), QAccessible::Graphic);
+        QCOMPARE(gamen->text(QAccessible::Name), QString("図"));
         QCOMPARE(gamen->text(QAccessible::Description),
                  QString::fromStdString(FigureDescription(w.form())));
+        QCOMPARE(gamen->childCount(), 2);
+        QAccessibleInterface* de = gamen->child(0);
+        QAccessibleInterface* copy = gamen->child(1);
+        QCOMPARE(de->parent(), gamen);
+        QCOMPARE(gamen->indexOfChild(copy), 1);
+        QCOMPARE(de->role(), QAccessible::Slider);
+        QCOMPARE(de->text(QAccessible::Name), QString("線分ＤＥ"));
+        QCOMPARE(de->text(QAccessible::Description), QString("ＡＤ＝6、ＡＥ＝4"));
+        QVERIFY(!de->state().invisible && copy->state().invisible);  // no DF yet
+        QAccessibleValueInterface* value = de->valueInterface();
+        QVERIFY(value);
+        const int high = design::kSurface.height - 412;  // DE's start
+        QCOMPARE(value->currentValue().toInt(), high);
+        // From D on B to D on A.
+        QCOMPARE(value->minimumValue().toInt(), design::kSurface.height - w.form().state.by);
+        QCOMPARE(value->maximumValue().toInt(), design::kSurface.height - w.form().state.ay);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+
         w.gamen()->setFocus(Qt::TabFocusReason);
+        QVERIFY(de->state().focused && !gamen->state().focused);
+        QCOMPARE(gamen->focusChild(), de);
         for (int i = 0; i < 10; ++i) QTest::keyClick(w.gamen(), Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(gamen->text(QAccessible::Value), QString("ＡＤ＝3.8、ＡＥ＝2.5"));
+        QCOMPARE(de->text(QAccessible::Description), QString("ＡＤ＝3.8、ＡＥ＝2.5"));
+        QCOMPARE(value->currentValue().toInt(), high + 100);
+        QVERIFY(w.gamen()
+                    ->stopRect(KeyStop::DE)
+                    .contains(w.gamen()->fromSurface(QPointF(400, 312)).toPoint()));
+        QCOMPARE(gamen->childAt(de->rect().center().x(), de->rect().center().y()), de);
         click(w, "ＤＦ");
         QVERIFY(gamen->text(QAccessible::Description).contains("線分ＤＦ"));
         w.gamen()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.gamen(), Qt::Key_Tab);
-        QCOMPARE(gamen->text(QAccessible::Name), QString("三角形ＤＢＦのコピー"));
-        QCOMPARE(gamen->text(QAccessible::Value), QString("コピーはまだありません"));
+        QVERIFY(copy->state().focused && !de->state().focused);
+        QCOMPARE(copy->text(QAccessible::Name), QString("三角形ＤＢＦのコピー"));
+        QCOMPARE(copy->text(QAccessible::Description), QString("コピーはまだありません"));
         click(w, "初期画面");
-        QCOMPARE(gamen->text(QAccessible::Name), QString("図"));
+        QVERIFY(de->state().invisible && copy->state().invisible);
+        QCOMPARE(gamen->focusChild(), nullptr);
     }
 
   private:

@@ -1,7 +1,8 @@
-"""What a screen reader finds, through AT-SPI on a private D-Bus session: each key step on DE tells
-the new lengths, a drag by mouse tells them as it ends; after the moves gamen is a slider named for
-DE whose text holds the lengths drawn and whose description is the figure's, and every pen is named
-with its row."""
+"""What a screen reader finds, through AT-SPI on a private D-Bus session: gamen is a picture named
+図, described as the figure, holding a slider for each stop; each key step on DE tells the new
+lengths as the description of its slider, a drag by mouse tells them as it ends; the slider's text
+holds the lengths drawn and its value is a number, each of whose changes is told with no complaint
+from Qt; every pen is named with its row."""
 
 import os
 import re
@@ -14,7 +15,8 @@ import dbus_listener
 import figure
 import harness
 
-SLIDER = 51                     # AT-SPI's role of a slider
+SLIDER = 51                     # AT-SPI's roles: a slider, a picture
+IMAGE = 27
 RADIO = 44
 TOOLS = {'dbus-daemon': 'dbus', 'dbus-monitor': 'dbus', 'gdbus': 'libglib2.0-bin',
          'at-spi-bus-launcher': 'at-spi2-core'}
@@ -73,6 +75,11 @@ class Node:
                             str(end))
         return re.fullmatch(r"\('(.*)',\)", out, re.S).group(1)
 
+    def value(self, name):
+        out = self.bus.call(self.dest, self.path, 'org.freedesktop.DBus.Properties.Get',
+                            'org.a11y.atspi.Value', name)
+        return float(re.fullmatch(r"\(<(?:double )?([-0-9.e]+)>,\)", out).group(1))
+
     def walk(self):
         yield self
         for child in self.children():
@@ -116,7 +123,8 @@ def main():
                     break
                 time.sleep(0.2)
 
-            # What a screen reader hears of each key step: the new value, as the text's change.
+            # What a screen reader hears of each key step: the new value, as the description's
+            # change.
             with open(os.path.join(artifacts, 'events.log'), 'w+b') as events:
                 monitor = harness._start(['dbus-monitor', '--address', a11y.address,
                                           "type='signal',interface='org.a11y.atspi.Event.Object'"],
@@ -129,7 +137,8 @@ def main():
                         events.seek(0)
                         text = events.read().decode(errors='replace')
                         found = re.findall(
-                            r'member=TextChanged.*?string "insert".*?string "([^"]*)"', text, re.S)
+                            r'member=PropertyChange\s+string "accessible-description"'
+                            r'\s+int32 0\s+int32 0\s+variant\s+string "([^"]*)"', text)
                         if until(text, found) or time.monotonic() > deadline:
                             return found
                         time.sleep(0.1)
@@ -173,10 +182,20 @@ def main():
             assert inserted and inserted[-1] == lengths(d, e), 'told: %s' % inserted[-3:]
             assert len(inserted) >= 10, 'each of ten steps told: %s' % inserted
             d, e = d2, e2
-            assert len(sliders) == 1, 'sliders: %s' % [n.path for n in sliders]
+            # Qt tells each change of the number too, with no complaint.
+            with open(os.path.join(artifacts, 'program.log'), errors='replace') as log:
+                complaints = [line for line in log if 'qt.accessibility' in line]
+            assert not complaints, 'Qt complained: %s' % complaints[:3]
+            assert [n.name() for n in sliders] == ['線分ＤＥ', '三角形ＤＢＦのコピー'], \
+                [n.name() for n in sliders]
             gamen = sliders[0]
-            assert gamen.name() == '線分ＤＥ', gamen.name()
+            assert gamen.description() == lengths(d, e), '%s, not %s' % (gamen.description(),
+                                                                          lengths(d, e))
             assert gamen.text() == lengths(d, e), '%s, not %s' % (gamen.text(), lengths(d, e))
+            value = [gamen.value(name) for name in ('CurrentValue', 'MinimumValue',
+                                                    'MaximumValue', 'MinimumIncrement')]
+            foot = harness.SURFACE_SIZE[1]       # how high over gamen's foot, from B to A
+            assert value == [foot - d[1], foot - figure.B[1], foot - figure.A[1], 1], value
             # A screen reader reads a word or a line of it by its range, in characters.
             full = gamen.text()
             for start, end in ((0, 1), (0, 3), (2, 7), (5, len(full)), (len(full) - 1, len(full)),
@@ -184,7 +203,10 @@ def main():
                 part = gamen.text(start, end)
                 assert part == full[start:end], 'characters %d to %d: %r, not %r' % (
                     start, end, part, full[start:end])
-            description = gamen.description()
+            pictures = [n for n in nodes if n.role() == IMAGE]
+            assert [n.name() for n in pictures] == ['図'], [n.name() for n in pictures]
+            assert [c.path for c in pictures[0].children()] == [n.path for n in sliders]
+            description = pictures[0].description()
             assert description.startswith('三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。'), description
             for part in ('線分ＤＥ', '長さ１', '長さ２'):
                 assert part in description, '%s not in %s' % (part, description)
