@@ -5,6 +5,9 @@
 #include <QPixmap>
 
 #include <strings.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -86,8 +89,31 @@ bool xDisplayOpens(int argc, char* argv[]) {
     return false;
 }
 
+// Whether the Wayland compositor still takes connections on its socket, as a client finds it.
+bool waylandCompositorThere() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    std::string path = name && *name ? name : "wayland-0";
+    if (path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime) return false;
+        path = std::string(runtime) + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool there =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return there;
+}
+
 // The display going away under the program: Qt says so in English and ends the program (on
 // Wayland by a fatal message, that is an abort). Said in Japanese too, and ended with status 1.
+// A compositor that is still there ended the connection itself, as it does for a request that it
+// refuses, which Wayland's library has told above.
 QtMessageHandler qtHandler = nullptr;
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -97,9 +123,12 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
             "velmora: X サーバーとの接続が切れたため終了します / the connection to the X server "
             "was lost; quitting\n";
     } else if (message.startsWith(QLatin1String("The Wayland connection"))) {
-        lost =
-            "velmora: Wayland コンポジターとの接続が切れたため終了します / the connection to the "
-            "Wayland compositor was lost; quitting\n";
+        lost = waylandCompositorThere()
+                   ? "velmora: Wayland コンポジターがこのプログラムとの接続を切ったため終了します"
+                     "（コンポジターは動いています）/ the Wayland compositor ended its connection "
+                     "to the program, and is still running; quitting\n"
+                   : "velmora: Wayland コンポジターとの接続が切れたため終了します / the connection "
+                     "to the Wayland compositor was lost; quitting\n";
     }
     if (lost == nullptr) {
         if (qtHandler) qtHandler(type, context, message);

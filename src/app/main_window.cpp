@@ -30,6 +30,7 @@
 #include "app/gamen_view.h"
 #include "app/palette.h"
 #include "app/qt_design.h"
+#include "app/scale_factors.h"
 #include "interaction/board.h"
 
 namespace velmora {
@@ -83,10 +84,19 @@ struct FirstPlace {
     bool maximised;
 };
 
+// Whether Qt draws the screen's windows in whole pixels of the compositor's. With a scale factor
+// of Qt's own, Qt 6.4 rounds a maximised size that the compositor gives it, and the compositor
+// ends a window that then differs from that size by a pixel.
+bool inWholePixels(const QScreen& screen) {
+    return qtScaleFactor(qgetenv("QT_SCALE_FACTOR"), qgetenv("QT_SCREEN_SCALE_FACTORS"),
+                         screen.name(), int(QGuiApplication::screens().indexOf(&screen))) == 1;
+}
+
 // The first window fits the screen it opens on, frame included, at the design's size when there
 // is room for it: smaller only on a screen smaller than the design. Where Wayland tells nothing of
-// the panels and the design does not fit with them and a frame, the window starts maximised too:
-// the compositor knows the room that is left.
+// the panels and the design does not fit with them and a frame, the window starts maximised too
+// (the compositor knows the room that is left) where Qt draws it in whole pixels; elsewhere it
+// keeps the size that fits, and takes whatever state the compositor gives it.
 FirstPlace firstPlace(const QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen) return {kDesign.toSize(), false};
@@ -98,7 +108,8 @@ FirstPlace firstPlace(const QWidget& window) {
     const QSizeF room = QSizeF(available.size()) - frame;
     const qreal scale =
         std::min({1.0, room.width() / kDesign.width(), room.height() / kDesign.height()});
-    return {(kDesign * std::max(scale, 0.25)).toSize(), !told && scale < 1};
+    return {(kDesign * std::max(scale, 0.25)).toSize(),
+            !told && scale < 1 && inWholePixels(*screen)};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace velmora {
 
@@ -11,5 +12,11 @@ namespace velmora {
 // as Qt reads them: factors apart by ';', each perhaps after a screen's name and '=', and spaces
 // or a '+' around a number allowed. Null when no factor is below 1.
 QByteArray scaleFactorsAtLeastOne(const QByteArray& value);
+
+// The factor by which Qt itself scales a window on the screen of that name and place in the
+// list of screens, from QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS (by place, or by name), as
+// they are given: 1 where neither is set.
+double qtScaleFactor(const QByteArray& scale, const QByteArray& screens, const QString& screenName,
+                     int screenIndex);
 
 }  // namespace velmora

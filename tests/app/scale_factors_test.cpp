@@ -36,6 +36,26 @@ class ScaleFactorsTest : public QObject {
         QCOMPARE(got.isNull(), raised.isNull());
         QCOMPARE(got, raised);
     }
+
+    // Qt's own factor for a screen: QT_SCALE_FACTOR times the screen's, found by name or place.
+    void qtsFactorForAScreen_data() {
+        QTest::addColumn<QByteArray>("scale");
+        QTest::addColumn<QByteArray>("screens");
+        QTest::addColumn<double>("factor");  // for screen 1, "eDP-1"
+        QTest::newRow("none") << QByteArray() << QByteArray() << 1.0;
+        QTest::newRow("scale") << QByteArray("1.5") << QByteArray() << 1.5;
+        QTest::newRow("scale unreadable") << QByteArray("abc") << QByteArray() << 1.0;
+        QTest::newRow("by place") << QByteArray() << QByteArray("2;1.25") << 1.25;
+        QTest::newRow("by name") << QByteArray("2") << QByteArray("HDMI-1=3;eDP-1=1.5") << 3.0;
+        QTest::newRow("another's") << QByteArray("2") << QByteArray("HDMI-1=3") << 2.0;
+        QTest::newRow("not in the list") << QByteArray() << QByteArray("2") << 1.0;
+    }
+    void qtsFactorForAScreen() {
+        QFETCH(QByteArray, scale);
+        QFETCH(QByteArray, screens);
+        QFETCH(double, factor);
+        QCOMPARE(qtScaleFactor(scale, screens, QStringLiteral("eDP-1"), 1), factor);
+    }
 };
 
 QTEST_APPLESS_MAIN(ScaleFactorsTest)

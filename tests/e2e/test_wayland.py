@@ -1,7 +1,9 @@
 """The program on Wayland, through Qt's own Wayland platform, under Weston with a panel: the first
 window fits an output of 1280x720 with its title bar and the panel, at the design's size where
-there is room for it; the figure is painted crisp at output scales 1 and 2. When the compositor
-ends, the program ends with status 1 and says so in Japanese and English."""
+there is room for it; the figure is painted crisp at output scales 1 and 2. At every scale factor
+of Qt's own from 1 to 2.5, on outputs from 1280x720 to 1920x1080, the first window opens and
+shows the whole lesson. When the compositor ends, the program ends with status 1 and says so in
+Japanese and English."""
 
 import os
 import subprocess
@@ -20,6 +22,10 @@ WINDOW = tuple(harness.DESIGN['windowColor'])
 # Output size in logical pixels, output scale, and the lesson's scale in device pixels: None
 # where it is the window's to choose, smaller than 1.
 CASES = [((1280, 720), 1, None), ((1920, 1080), 1, 1), ((1280, 800), 2, 2)]
+# Outputs at scale 1 with a scale factor of Qt's own, where the design does not fit or only just:
+# a window maximised there was ended by the compositor for a pixel's difference of its size.
+FACTOR_SIZES = [(1280, 720), (1366, 768), (1920, 1080)]
+FACTORS = ['1', '1.5', '2', '2.5']
 
 
 def gamen_rect(shot):
@@ -48,15 +54,17 @@ def wait_for_gamen(weston, app):
         time.sleep(0.2)
 
 
-def check_case(args, size, scale, lesson_scale):
-    label = '%dx%d-scale-%d' % (size + (scale,))
+def check_case(args, size, scale, lesson_scale, factor=None):
+    label = '%dx%d-scale-%d' % (size + (scale,)) + ('-factor-%s' % factor if factor else '')
     folder = harness.artifact_dir(args, label)
     with open(os.path.join(folder, 'weston.log'), 'ab') as log, \
             open(os.path.join(folder, 'program.log'), 'ab') as applog:
         weston = wayland.Weston(size, scale, log)
         try:
-            app = harness._start([args.program], env=weston.program_env(), stdout=applog,
-                                 stderr=applog)
+            env = weston.program_env()
+            if factor:
+                env['QT_SCALE_FACTOR'] = factor
+            app = harness._start([args.program], env=env, stdout=applog, stderr=applog)
             shot, rect = wait_for_gamen(weston, app)
             time.sleep(0.5)   # a maximised window comes in a second configure
             shot = weston.screenshot()
@@ -64,10 +72,18 @@ def check_case(args, size, scale, lesson_scale):
             path = os.path.join(folder, 'first-window.png')
             with open(path, 'wb') as out:
                 out.write(shot.png())
+            if app.poll() is not None:
+                applog.flush()
+                with open(os.path.join(folder, 'program.log'), errors='replace') as said:
+                    raise AssertionError('%s: the program ended with status %s as its first '
+                                         'window opened: %s' % (label, app.poll(), said.read()))
             assert rect is not None, '%s: no gamen on the output; see %s' % (label, path)
             check_window(label, path, shot, rect, lesson_scale)
         finally:
             weston.stop()
+        if factor:
+            app.wait(timeout=harness.WAIT_TIMEOUT)
+            return
         try:
             code = app.wait(timeout=harness.WAIT_TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -85,6 +101,8 @@ def check_window(label, path, shot, rect, lesson_scale):
     assert abs((bottom - top) / GAMEN[1] - k) < 0.01, 'gamen is cut off: ' + where
     if lesson_scale is None:
         assert k < 1, 'the lesson is not smaller than the design: ' + where
+    elif lesson_scale == 'any':
+        pass
     else:
         assert abs(k - lesson_scale) < 1e-6, 'the lesson is not at its scale: ' + where
     # The lesson's corner, and so where the rest of it lies on the output.
@@ -93,9 +111,12 @@ def check_window(label, path, shot, rect, lesson_scale):
     qx, qy, qw, qh = QUIT
     hx, hy, hw, hh = harness.design_place('Label1')
     assert origin[1] + (qy + qh) * k <= shot.height, '終了 runs off the output: ' + where
-    probes = [
+    # Where Qt scales the window itself, its captions take whole pixels of Qt's own: too few for
+    # the caption's dark core at the smallest sizes.
+    caption = [] if lesson_scale == 'any' else [
         xscreen.pixels_in('the caption of 終了', (qx + 20, qy + 8, qx + qw - 20, qy + qh - 8),
-                          (0, 0, 0), figure.DARK_TOL, 10),
+                          (0, 0, 0), figure.DARK_TOL, 10)]
+    probes = caption + [
         xscreen.colour_at('the window below gamen', 500, 695, WINDOW, 0, radius=0),
         xscreen.colour_at('side BC', *figure.client(figure.mid(figure.B, figure.C)), figure.WHITE, 8),
         xscreen.colour_at('side AB', *figure.client(figure.mid(figure.A, figure.B)), figure.WHITE, 60),
@@ -109,6 +130,9 @@ def main():
     args = harness.parse_args(__doc__)
     for size, scale, lesson_scale in CASES:
         check_case(args, size, scale, lesson_scale)
+    for size in FACTOR_SIZES:
+        for factor in FACTORS:
+            check_case(args, size, 1, 'any', factor)
 
 
 if __name__ == '__main__':
