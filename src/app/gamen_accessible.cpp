@@ -22,8 +22,11 @@ constexpr KeyStop kKeyStops[] = {KeyStop::DE, KeyStop::Copy};
 
 // A stop as a slider: the focus goes from one to the other as Tab goes from stop to stop, so that
 // a screen reader announces each. Its description is the lengths, as Qt 6.4's bridge carries no
-// text of a value, and a screen reader speaks a slider's description as it gets the focus.
-class StopAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+// text of a value, and a screen reader speaks a slider's description as it gets the focus; they
+// are its read-only text too, to be read by the word or the line.
+class StopAccessible : public QAccessibleInterface,
+                       public QAccessibleValueInterface,
+                       public QAccessibleTextInterface {
   public:
     StopAccessible(GamenView* view, KeyStop stop) : view_(view), stop_(stop) {}
 
@@ -64,8 +67,14 @@ class StopAccessible : public QAccessibleInterface, public QAccessibleValueInter
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
-                                                : nullptr;
+        switch (t) {
+            case QAccessible::ValueInterface:
+                return static_cast<QAccessibleValueInterface*>(this);
+            case QAccessible::TextInterface:
+                return static_cast<QAccessibleTextInterface*>(this);
+            default:
+                return nullptr;
+        }
     }
 
     QVariant currentValue() const override { return view_->stopSlider(stop_).now; }
@@ -74,7 +83,27 @@ class StopAccessible : public QAccessibleInterface, public QAccessibleValueInter
     QVariant minimumValue() const override { return view_->stopSlider(stop_).min; }
     QVariant minimumStepSize() const override { return view_->stopSlider(stop_).step; }
 
+    QString text(int start, int end) const override { return value().mid(start, end - start); }
+    int characterCount() const override { return int(value().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
   private:
+    QString value() const { return view_->stopValueText(stop_); }
+
     GamenView* view_;
     KeyStop stop_;
 };
