@@ -161,9 +161,10 @@ int main(int argc, char* argv[]) {
     keepScaleFactorsAtLeastOne();
     qtHandler = qInstallMessageHandler(onQtMessage);
 
-    // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
+    // Every pointer move is one handler call: a memo stroke follows the hand, not a merged path.
+    // Qt's X11 platform turns the merging on as it starts, so it is turned off once it has.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     QApplication::setWindowIcon(windowIcon());

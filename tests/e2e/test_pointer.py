@@ -1,4 +1,5 @@
-"""The pointer: dragging DE, making and dragging the copy of triangle DBF, the memo pen, reset."""
+"""The pointer: dragging DE, making and dragging the copy of triangle DBF, the memo pen, reset; a
+zigzag of moves sent in one batch, each of whose teeth the ink keeps."""
 
 import figure
 import harness
@@ -8,6 +9,8 @@ DRAG = -100                 # DE from y 412 to y 312
 GRAB = (400, 420)           # inside the band around DE, not on the segment itself
 STROKE = [(100, 100), (150, 100), (200, 100), (250, 100), (300, 100)]
 RESET_AT = (700, 80)
+# The zigzag: a move to each tip in turn, down and up, left to right above the triangle.
+ZIGZAG_MOVES, ZIGZAG_X, ZIGZAG_STEP, ZIGZAG_TOP, ZIGZAG_BOTTOM = 150, 40, 4, 30, 80
 
 
 def steps_between(p, q, n=4):
@@ -65,6 +68,26 @@ def memo_stroke(session):
     session.expect('memo-stroke', ink_probes(STROKE, RED))
 
 
+def zigzag(session):
+    """A zigzag of 150 moves sent in one batch, with the pen down: every move is a point of the
+    stroke, so that each of its 75 teeth keeps its tip."""
+    points = [(ZIGZAG_X + ZIGZAG_STEP * i, ZIGZAG_TOP if i % 2 == 0 else ZIGZAG_BOTTOM)
+              for i in range(ZIGZAG_MOVES + 1)]
+    session.press(*figure.client(points[0]))
+    moves = []
+    for point in points[1:]:
+        moves += ['mousemove'] + [str(v) for v in session.screen_point(*figure.client(point))]
+    session.x('xdotool', *moves)
+    session.release()
+    shot = session.expect('zigzag', figure.line('the last stroke', points[-2], points[-1], RED))
+    tips = [p for p in points if p[1] == ZIGZAG_BOTTOM]
+    kept = [p for p in tips
+            if any(shot.pixel(*figure.client((p[0] + dx, p[1] - 1 + dy))) == RED
+                   for dx in (-1, 0, 1) for dy in (-1, 0, 1))]
+    assert len(kept) == len(tips), 'the zigzag kept %d of its %d teeth (%s)' % (
+        len(kept), len(tips), session.last_saved)
+
+
 def ink_probes(points, colour):
     probes = []
     for p, q in zip(points, points[1:]):
@@ -86,6 +109,7 @@ def main():
         d, _ = drag_de(session)
         drag_copy(session, d)
         memo_stroke(session)
+        zigzag(session)
         reset(session)
 
 
