@@ -23,8 +23,11 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "app/fonts.h"
 #include "app/gamen_view.h"
@@ -38,11 +41,45 @@ namespace {
 
 const QSizeF kDesign(toQSize(design::kClientArea));
 
-// The application's style with the indicators of check boxes and options grown with the lesson.
+// The application's style with the indicators of check boxes and options grown with the lesson,
+// and shrunk where the caption would not fit beside them otherwise: a style of larger indicators
+// would cut it short.
 class ScaledStyle : public QProxyStyle {
   public:
     explicit ScaledStyle(QObject* owner) { setParent(owner); }
     qreal scale = 1;
+
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const std::optional<bool> radio = indicated(element);
+        if (radio && button && !fits(*button, *radio, widget)) {
+            const Parts parts = partsOf(*button, *radio, widget);
+            const bool indicator =
+                element == SE_RadioButtonIndicator || element == SE_CheckBoxIndicator;
+            return indicator ? parts.indicator : parts.caption;
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    // The base style draws a check box or option with its own parts' places; where those cut the
+    // caption short, the parts are drawn here in the places that fit it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const bool radio = element == CE_RadioButton;
+        if (!(radio || element == CE_CheckBox) || !button || fits(*button, radio, widget)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const Parts parts = partsOf(*button, radio, widget);
+        QStyleOptionButton part = *button;
+        part.rect = parts.indicator;
+        drawPrimitive(radio ? PE_IndicatorRadioButton : PE_IndicatorCheckBox, &part, painter,
+                      widget);
+        part.rect = parts.caption;
+        drawControl(radio ? CE_RadioButtonLabel : CE_CheckBoxLabel, &part, painter, widget);
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
@@ -58,6 +95,49 @@ class ScaledStyle : public QProxyStyle {
             default:
                 return base;
         }
+    }
+
+  private:
+    struct Parts {
+        QRect indicator, caption;
+    };
+
+    // Whether the element is a part of an option (true) or of a check box (false).
+    static std::optional<bool> indicated(SubElement element) {
+        switch (element) {
+            case SE_RadioButtonIndicator:
+            case SE_RadioButtonContents:
+                return true;
+            case SE_CheckBoxIndicator:
+            case SE_CheckBoxContents:
+                return false;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    static int captionWidth(const QStyleOptionButton& button) {
+        return button.fontMetrics.horizontalAdvance(button.text) + 1;
+    }
+
+    bool fits(const QStyleOptionButton& button, bool radio, const QWidget* widget) const {
+        return QProxyStyle::subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents,
+                                           &button, widget)
+                   .width() >= captionWidth(button);
+    }
+
+    // The caption at its full width at the right, the indicator as large as the rest allows.
+    Parts partsOf(const QStyleOptionButton& button, bool radio, const QWidget* widget) const {
+        const QRect& r = button.rect;
+        const int spacing = pixelMetric(
+            radio ? PM_RadioButtonLabelSpacing : PM_CheckBoxLabelSpacing, &button, widget);
+        const int wanted =
+            pixelMetric(radio ? PM_ExclusiveIndicatorWidth : PM_IndicatorWidth, &button, widget);
+        const int size =
+            std::clamp(r.width() - spacing - captionWidth(button), 1, std::min(wanted, r.height()));
+        const QRect indicator(r.left(), r.top() + (r.height() - size) / 2, size, size);
+        return {visualRect(button.direction, r, indicator),
+                visualRect(button.direction, r, r.adjusted(size + spacing, 0, 0, 0))};
     }
 };
 
@@ -164,6 +244,10 @@ MainWindow::~MainWindow() {
 void MainWindow::buildControls() {
     auto* group = new QButtonGroup(this);
     style_ = new ScaledStyle(this);
+    // A style that paints a button's face in the palette's colour, under which the design's text
+    // stands: many paint their own, a dark one under black text.
+    buttonStyle_ = QStyleFactory::create(QStringLiteral("Fusion"));
+    buttonStyle_->setParent(this);
     for (const ControlDesign& d : design::kControls) {
         QWidget* widget = nullptr;
         QAbstractButton* button = nullptr;
@@ -178,6 +262,7 @@ void MainWindow::buildControls() {
                 break;
             case ControlKind::Button:
                 button = new QPushButton(QString::fromUtf8(d.caption), this);
+                button->setStyle(buttonStyle_);
                 break;
             case ControlKind::CheckBox:
                 button = new QCheckBox(QString::fromUtf8(d.caption), this);
@@ -206,6 +291,7 @@ void MainWindow::buildControls() {
     }
     for (const BoardCommandDesign& d : design::kBoardCommands) {
         auto* button = new QPushButton(QString::fromUtf8(d.caption), this);
+        button->setStyle(buttonStyle_);
         button->installEventFilter(this);
         connect(button, &QAbstractButton::clicked, this, [this, id = d.id] { runBoard(id); });
         board_[static_cast<size_t>(d.id)] = button;

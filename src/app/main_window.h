@@ -86,6 +86,7 @@ class MainWindow : public QWidget {
     std::array<QPushButton*, kBoardCommandCount> board_{};
     std::vector<QWidget*> tabOrder_;  // the controls that take the focus, in order
     QStyle* style_ = nullptr;         // check boxes' and options', scaled
+    QStyle* buttonStyle_ = nullptr;   // push buttons', of the palette's face
     Mapping design_;                  // the design's pixels to the window's
     QPointer<QScreen> watched_;       // whose changes are followed
     quint64 enterReleasedAt_ = 0;     // the time of Enter's last release

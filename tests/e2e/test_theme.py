@@ -1,5 +1,7 @@
-"""The controls' captions under a desktop theme of other colours: a dark one and a high-contrast one,
-through qt6ct, each caption at 4.5:1 at least against what it stands on, greyed or not."""
+"""The controls' captions under a desktop theme of other colours and under styles that paint their
+own: a dark and a high-contrast colour scheme through qt6ct, Adwaita-Dark and Adwaita's inverse
+high contrast through qt6ct and QT_STYLE_OVERRIDE. Each caption at 4.5:1 at least against what it
+stands on, greyed or not, and each option's and check box's caption as whole as under Fusion."""
 
 import os
 import shutil
@@ -40,16 +42,27 @@ def scheme_text(colours):
             % (row(False), row(False), row(True)))
 
 
-def theme_env(folder, name):
-    """XDG_CONFIG_HOME with qt6ct set to the scheme, in the Fusion style."""
+# Each case: its name, qt6ct's colour scheme and style, or the style that QT_STYLE_OVERRIDE names.
+# The first, in Fusion, gives the captions' widths that the others must keep.
+CASES = [('dark', 'dark', 'Fusion'), ('high-contrast', 'high-contrast', 'Fusion'),
+         ('adwaita-dark', None, 'adwaita-dark'), ('qt6ct-adwaita-dark', 'dark', 'Adwaita-Dark'),
+         ('qt6ct-adwaita-high-contrast', 'high-contrast', 'Adwaita-HighContrastInverse')]
+STYLES = '/usr/lib/x86_64-linux-gnu/qt6/plugins/styles'
+INDICATOR_ROOM = 17     # design pixels from a caption's control to where its caption may start
+
+
+def theme_env(folder, name, style):
+    """XDG_CONFIG_HOME with qt6ct set to the scheme and the style, or the style by itself."""
+    if name is None:
+        return {'QT_STYLE_OVERRIDE': style}
     config = os.path.join(folder, 'qt6ct')
     os.makedirs(config, exist_ok=True)
     scheme = os.path.join(config, name + '.conf')
     with open(scheme, 'w') as f:
         f.write(scheme_text(SCHEMES[name]))
     with open(os.path.join(config, 'qt6ct.conf'), 'w') as f:
-        f.write('[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n'
-                % scheme)
+        f.write('[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=%s\n'
+                % (scheme, style))
     return {'QT_QPA_PLATFORMTHEME': 'qt6ct', 'XDG_CONFIG_HOME': folder}
 
 
@@ -94,27 +107,65 @@ def check_captions(shot, state):
     return faults
 
 
+def caption_profiles(shot, whole_control):
+    """Each option's and check box's caption as its black pixels column by column, in screen
+    pixels, trimmed: of all of its control, or of what lies past the indicator's room."""
+    boxes = [(name, place) for name, place in figure.CONTROLS.items() if name.startswith('長さ')]
+    boxes += [('%s at (%d, %d)' % (name, place[0], place[1]), place)
+              for name, (place, _, _) in zip(PEN_NAMES, figure.PENS)]
+    profiles = {}
+    for name, (x, y, w, h) in boxes:
+        left = x if whole_control else x + INDICATOR_ROOM
+        x0, _, x1, _ = shot.device_rect((left, y, x + w, y + h))
+        counts = [0] * (x1 - x0)
+        for px, _, c in shot.pixels((left, y, x + w, y + h)):
+            if max(c) < 40:
+                counts[round((px - left) * shot.scale)] += 1
+        while counts and not counts[-1]:
+            counts.pop()
+        while counts and not counts[0]:
+            counts.pop(0)
+        profiles[name] = counts
+    return profiles
+
+
+def shows_whole(caption, control):
+    """Whether the caption's columns are all there in the control's, at some place, give or take
+    a tenth of its pixels that an edge drawn a fraction of a pixel aside may cost."""
+    slack = sum(caption) / 10
+    return any(sum(abs(a - b) for a, b in zip(caption, control[at:])) <= slack
+               and len(control) - at >= len(caption) for at in range(len(control)))
+
+
 def main():
     args = harness.parse_args(__doc__)
     if not shutil.which('qt6ct'):
         raise AssertionError('qt6ct is missing (package qt6ct)')
+    if not os.path.exists(os.path.join(STYLES, 'adwaita.so')):
+        raise AssertionError('the Adwaita styles are missing (package adwaita-qt6)')
     faults = []
-    for name in SCHEMES:
-        folder = harness.artifact_dir(args, name)
+    whole = None
+    for case, scheme, style in CASES:
+        folder = harness.artifact_dir(args, case)
         with tempfile.TemporaryDirectory() as config:
-            env = theme_env(config, name)
+            env = theme_env(config, scheme, style)
             with harness.Session(args.program, folder, screen=args.screen, scale=args.scale,
                                  env=env) as session:
                 shot = session.screenshot()
                 session.save(shot, 'start-up')
-                faults += check_captions(shot, name + ', at the start')
+                faults += check_captions(shot, case + ', at the start')
                 for caption in ('ＤＥ', 'メモ'):
                     session.click_rect(figure.CONTROLS[caption])
                 time.sleep(0.3)
                 shot = session.expect('de-and-memo',
                                       figure.de_probes(figure.D_START, figure.E_START))
-                faults += check_captions(shot, name + ', with DE and the pen')
-    assert not faults, 'captions under 4.5:1:\n  ' + '\n  '.join(faults)
+                faults += check_captions(shot, case + ', with DE and the pen')
+                whole = whole or caption_profiles(shot, False)
+                controls = caption_profiles(shot, True)
+                faults += ['%s (%s): its caption is not whole (%s)' % (
+                    name, case, session.last_saved)
+                    for name in whole if not shows_whole(whole[name], controls[name])]
+    assert not faults, 'captions under 4.5:1 or cut short:\n  ' + '\n  '.join(faults)
 
 
 if __name__ == '__main__':
