@@ -16,6 +16,8 @@ import harness
 from test_accessibility import lengths, missing_tools
 
 HEAR_TIMEOUT = 15
+TAB_LIMIT = 30              # more than the controls
+ROLES = ('button', 'check box', 'radio button', 'slider')
 # Three key steps; the lengths read alike after a step of one pixel, and are spoken all the same.
 KEY_STEPS = [('Up', -1), ('shift+Up', -10), ('Down', 1)]
 GRAB = (400, 420)           # inside the band around DE
@@ -140,14 +142,24 @@ def main():
             def keys(*names):
                 session.x('xdotool', 'key', '--delay', '150', *names)
 
+            def tab_to(wanted, key='Tab'):
+                """Presses Tab (or Shift+Tab) until Orca announces the control `wanted`."""
+                for _ in range(TAB_LIMIT):
+                    keys(key)
+                    said = orca.hear('a control after %s' % key, lambda said: any(
+                        role in said for role in ROLES))
+                    if plain(wanted) in said:
+                        return
+                raise AssertionError('%s never reached %s' % (key, wanted))
+
             # DE, 長さ１ and 長さ２ shown; Tab goes round to the figure's first stop.
-            keys('Tab', 'Tab', 'Tab', 'space', 'Tab', 'Tab', 'space', 'Tab', 'space')
+            for control in ('ＤＥ push button', '長さ１ check box', '長さ２ check box'):
+                tab_to(control)
+                keys('space')
             d, e = figure.de_after(0)
             session.expect('lengths-shown', figure.de_probes(d, e) + figure.value_probes(
                 d, e, ('AD', 'AE', 'DB', 'EC')))
-            orca.hear('長さ２', '長さ２ check box')
-            keys('Tab')
-            orca.hear('the stop DE as a slider', '線分ＤＥ slider')
+            tab_to('線分ＤＥ slider')
             orca.hear('the lengths at the focus', lengths(d, e))
             moved = 0
             for key, step in KEY_STEPS:
@@ -157,10 +169,10 @@ def main():
                 orca.hear('the lengths after %s' % key, lengths(d, e))
 
             # ＤＦ shown, then back round to the figure: Shift+Tab comes to the copy's stop first.
-            keys('Tab', 'Tab', 'Tab', 'space')
+            tab_to('ＤＦ push button')
+            keys('space')
             session.expect('df-shown', figure.df_probes(d))
-            keys('shift+Tab', 'shift+Tab', 'shift+Tab')
-            orca.hear('the copy as a slider', '三角形ＤＢＦのコピー slider')
+            tab_to('三角形ＤＢＦのコピー slider', 'shift+Tab')
             orca.hear('that there is no copy yet', 'コピーはまだありません')
             keys('Left')
             orca.hear('the copy made and moved', copy_place(d, (-1, 0)))
