@@ -40,10 +40,11 @@ export class Controls {
     const s = design.separator;
     const line = document.createElement('div');
     line.className = 'separator';
-    const colour = cssTriple(s.color);
     // One dash and its gap as a tile, repeated: WebKit blurs a repeating gradient of such stops.
+    // Its colour is a property of its own, which a forced theme replaces (style.css).
     const [dash, gap] = s.dash;
-    line.style.background = `linear-gradient(to right, ${colour} ${dash}px, transparent ${dash}px) 0 0 / ${dash + gap}px 100% repeat-x`;
+    line.style.setProperty('--separator', cssTriple(s.color));
+    line.style.background = `linear-gradient(to right, var(--separator) ${dash}px, transparent ${dash}px) 0 0 / ${dash + gap}px 100% repeat-x`;
     stage.append(line);
     this.items.push({ el: line, c: { place: [s.ends[0], s.ends[1], s.ends[2] - s.ends[0], s.width] } });
     // In the panel, the place that the figure takes.

@@ -76,8 +76,9 @@ test('a drag\'s lengths are announced at most once a second while it goes on, an
 });
 
 // A forced theme (Windows' high contrast) removes every background: the chosen pen, the ticked
-// box and the focus ring still show, in the theme's colours, and axe-core finds nothing.
-test('forced colours: the chosen pen, a ticked box and the focus ring show', { timeout: 60000 }, async () => {
+// box, the dotted separator and the focus ring still show, in the theme's colours, and axe-core
+// finds nothing.
+test('forced colours: the chosen pen, a ticked box, the separator and the focus ring show', { timeout: 60000 }, async () => {
   const page = await openLesson(await site.browser('chromium'), site.url);
   try {
     const cdp = await page.createCDPSession();
@@ -107,6 +108,13 @@ test('forced colours: the chosen pen, a ticked box and the focus ring show', { t
     const [chosen, other, ticked, unticked] = middles.map(([x, y]) => boxes.pixelAt(x, y));
     assert.ok(apart(chosen, other) > 100, `the chosen pen ${chosen} against another ${other}`);
     assert.ok(apart(ticked, unticked) > 100, `the ticked box ${ticked} against another ${unticked}`);
+    // The dotted separator: every other pixel along it against the ground just above it.
+    const line = await page.evaluate(() => document.querySelector('#stage .separator').getBoundingClientRect().toJSON());
+    let dots = 0;
+    for (let x = Math.ceil(line.left); x < Math.floor(line.right); ++x) {
+      if (apart(boxes.pixelAt(x, Math.floor(line.top)), boxes.pixelAt(x, Math.floor(line.top) - 3)) > 100) ++dots;
+    }
+    assert.ok(dots >= 0.4 * line.width, `the separator shows ${dots} dots along ${line.width} pixels`);
 
     // The ring around ＤＥ focused from the keyboard, against ＤＥ without the focus: the pixels
     // just outside its edge, where the ring lies.
