@@ -3,8 +3,11 @@
 // context menu on the figure.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { root } from './harness.js';
 import { servedLesson } from './engines.js';
-import { Lesson } from './session.js';
+import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { colourAt } from './shot.js';
 
@@ -224,6 +227,66 @@ test('resizing the browser window keeps the figure and the memo ink', { timeout:
     assert.deepEqual(lesson.errors, []);
   } finally {
     await lesson.page.close();
+  }
+});
+
+// A tablet turned, or F11 on a projector: the page's scale changes under a lesson that is going
+// on. At each new size the glyphs of every caption that no line crosses are as large as the
+// caption table has them at that scale, not as they were drawn before.
+const CAPTIONS = JSON.parse(readFileSync(path.join(root, 'tests/support/caption_boxes.json'), 'utf8')).rows;
+const GLYPH_SLACK = 2.5;  // device pixels: soft edges, and the bold's outline as each engine grows it
+
+test('after each resize the captions are drawn at the new scale, as large as the caption table has them', { timeout: 60000 }, async () => {
+  const lesson = await Lesson.open(await site.browser('chromium'), site.url, { folder: 'captions-resized' });
+  const { page } = lesson;
+  try {
+    for (const name of ['ＤＥ', '長さ１', '長さ２']) await lesson.clickControl(name);
+    // The sizes in turn, each as a CSS size of the viewport and a pixel ratio.
+    for (const [width, height, dpr] of [[1014, 700, 1], [2028, 1400, 1], [1014, 700, 1.5], [1014, 700, 1.25], [1014, 700, 1]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: dpr });
+      await page.waitForFunction((w, r) => document.documentElement.clientWidth === w && window.devicePixelRatio === r, {}, width, dpr);
+      lesson.dpr = dpr;
+      await settle(page);
+      await lesson.readFrame();
+      const k = lesson.scale * dpr;
+      const { labels, lines } = await page.evaluate(() => {
+        const { model } = window.velmora;
+        const shown = (kind) => model.elements.map((e, id) => (e.kind === kind && model.visible(id) ? model[kind](id) : null))
+          .filter(Boolean);
+        return { labels: shown('label'), lines: shown('line') };
+      });
+      // Whether a line of the figure passes over the rect [left, top, right, bottom].
+      const crossed = ([left, top, right, bottom]) => lines.some((l) => {
+        const r = l.width / 2 + 1;
+        for (let t = 0; t <= 1; t += 1 / 256) {
+          const x = l.x1 + (l.x2 - l.x1) * t, y = l.y1 + (l.y2 - l.y1) * t;
+          if (x > left - r && x < right + r && y > top - r && y < bottom + r) return true;
+        }
+        return false;
+      });
+      const shot = await lesson.shot(`${width}x${height}-at-${dpr}`);
+      const misses = [];
+      let checked = 0;
+      for (const l of labels) {
+        const row = CAPTIONS.find((r) => r.caption === l.caption && r.pixels === l.pixels && r.bold === l.bold && r.ratio === k);
+        const [w, h] = row?.box.map((v) => v / k) ?? [];
+        const around = [l.left - 2, l.top - 2, l.left + w + 2, l.top + h + 2];
+        if (!row || crossed(around)) continue;
+        ++checked;
+        const fore = [(l.fore >> 16) & 255, (l.fore >> 8) & 255, l.fore & 255];
+        const found = shot.extent(around, fore, 100);
+        const want = [row.glyphs[2] - row.glyphs[0], row.glyphs[3] - row.glyphs[1]];
+        const got = found ? [(found[2] - found[0]) * k, (found[3] - found[1]) * k] : [0, 0];
+        if (got.some((v, i) => Math.abs(v - want[i]) > GLYPH_SLACK)) {
+          misses.push(`${l.caption}: glyphs ${got.map((v) => v.toFixed(1)).join(' × ')}, not ${want.map((v) => v.toFixed(1)).join(' × ')}`);
+        }
+      }
+      assert.ok(checked >= 3, `${checked} captions of the table shown at scale ${k}`);
+      assert.deepEqual(misses, [], `at ${width}×${height}, ratio ${dpr} (scale ${k})`);
+    }
+    assert.deepEqual(lesson.errors, []);
+  } finally {
+    await page.close();
   }
 });
 
