@@ -4,7 +4,7 @@
 // the server refuses every request while the network is gone, so nothing can come from it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Site, build, cacheOf, copy, copyOrder, removeBuilds } from './site.js';
 import { enginesToRun, launch } from './engines.js';
@@ -216,6 +216,42 @@ for (const engine of enginesToRun()) {
       }, { headers });
     });
   }
+
+  // A copy of a new build that leaves one of its files with wrong bytes under the file's name (a
+  // copy cut short, a disk's fault): the worker checks each file against the build's list of
+  // SHA-256s and takes none of that build. A visit comes between the copy of sw.js and that of
+  // index.html, and one after; then, with the network gone, the old build still runs, whole.
+  test(`${engine}: a file of a new build with wrong bytes on the server is refused, and the old build runs offline`, { timeout: 60000 }, async () => {
+    await afterAVisit(engine, async (page, site) => {
+      const order = copyOrder(builds.B);
+      const script = order.find((f) => /^main\.\w+\.js$/.test(f));
+      copy(builds.B, site.folder, order.filter((f) => f !== 'index.html'));
+      const wrong = readFileSync(path.join(site.folder, script), 'utf8').replace("dataset.script = 'B'", "dataset.script = 'X'");
+      writeFileSync(path.join(site.folder, script), wrong);
+      // Each visit in the tab that the first one left, whose browser keeps the worker and its
+      // copy (a new tab of WebKit's driver is a browser of its own).
+      for (const files of [[], ['index.html']]) {
+        copy(builds.B, site.folder, files);
+        await page.reload();
+        await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          await registration.update().catch(() => {});
+          for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 50));
+        });
+        const shown = await settledOn(page, 'A');
+        assert.deepEqual(shown.caches, [cacheOf(builds.A, site.url)], `the caches after a visit with ${files.join(', ') || 'sw.js'} copied`);
+      }
+      const gone = await networkGone(page.browser(), page, site);
+      await page.reload();
+      const offline = await settledOn(page, 'A');
+      assert.ok(offline.controlled, 'the page came from its own copy');
+      const l = await lesson(page, `${engine}-wrong-bytes`);
+      await shortLesson(l);
+      assert.deepEqual(l.errors, [], 'errors in the page');
+      gone.check();
+      if (page.browser().features.offline) await page.setOfflineMode(false);
+    });
+  });
 
   // A tab that cannot start (here a browser without WebAssembly) must not take away the copy that
   // another tab of the same site runs from, nor that tab's next start with the network gone.
