@@ -13,13 +13,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::ofstream out(argv[1], std::ios::binary);
-    for (const ControlDesign& c : design::kControls) out << c.caption << '\n';
+    for (const ControlDesign& c : design::kControls) out << design::caption(c.id) << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
     for (const BoardCommandDesign& c : design::kBoardCommands) out << c.caption << '\n';
     out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n';
     out << design::kValueCharacters << '\n'
-        << design::kEndedText << '\n'
-        << design::kRestartText << '\n';
+        << text(Text::Ended) << '\n'
+        << text(Text::Restart) << '\n';
     out.close();
     if (!out) {
         std::fprintf(stderr, "design_text: cannot write %s\n", argv[1]);

@@ -237,7 +237,8 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_figure_description() {
     return lesson->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* velmora_stop_name(int stop) {
-    return isStop(stop) ? StopName(static_cast<KeyStop>(stop)) : "";
+    return lesson && isStop(stop) ? StopName(static_cast<KeyStop>(stop), lesson->form.language)
+                                  : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* velmora_stop_value_text(int stop) {
     if (!lesson || !isStop(stop)) return "";

@@ -44,7 +44,7 @@ class StopAccessible : public QAccessibleInterface,
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return QString::fromUtf8(StopName(stop_));
+                return view_->stopName(stop_);
             case QAccessible::Description:
             case QAccessible::Value:
                 return view_->stopValueText(stop_);
@@ -124,7 +124,7 @@ class GamenAccessible : public QAccessibleWidget {
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return QString::fromUtf8(design::kFigureName);
+                return view()->figureName();
             case QAccessible::Description:
                 return view()->accessibleDescription();
             default:

@@ -523,6 +523,14 @@ QRect GamenView::stopRect(KeyStop which) const {
     return inWidget.toAlignedRect() & areaInWidget_.toAlignedRect();
 }
 
+QString GamenView::figureName() const {
+    return QString::fromUtf8(design::accessibleName(Control::gamen, form_.language));
+}
+
+QString GamenView::stopName(KeyStop stop) const {
+    return QString::fromUtf8(StopName(stop, form_.language));
+}
+
 QString GamenView::stopValueText(KeyStop stop) const {
     if (!controller_.StopShown(stop)) return QString();
     return QString::fromStdString(StopValueText(form_, stop));

@@ -85,6 +85,9 @@ class GamenView : public QWidget {
     QString accessibleValue() const { return stopValueText(stop_); }
     bool stopShown(KeyStop stop) const { return controller_.StopShown(stop); }
     QString stopValueText(KeyStop stop) const;
+    // What a screen reader calls gamen, and a stop, in the lesson's language.
+    QString figureName() const;
+    QString stopName(KeyStop stop) const;
     struct Slider {
         int now, min, max, step;
     };

@@ -143,7 +143,7 @@ class ScaledStyle : public QProxyStyle {
 
 // An auto-sized label with an opaque box.
 QLabel* makeLabel(const ControlDesign& d, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(d.caption), parent);
+    auto* label = new QLabel(QString::fromUtf8(design::caption(d.id)), parent);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, toQColor(d.back));
     pal.setColor(QPalette::WindowText, toQColor(d.fore));
@@ -261,15 +261,15 @@ void MainWindow::buildControls() {
                 widget = gamen_;
                 break;
             case ControlKind::Button:
-                button = new QPushButton(QString::fromUtf8(d.caption), this);
+                button = new QPushButton(QString::fromUtf8(design::caption(d.id)), this);
                 button->setStyle(buttonStyle_);
                 break;
             case ControlKind::CheckBox:
-                button = new QCheckBox(QString::fromUtf8(d.caption), this);
+                button = new QCheckBox(QString::fromUtf8(design::caption(d.id)), this);
                 button->setStyle(style_);
                 break;
             case ControlKind::Option:
-                button = new QRadioButton(QString::fromUtf8(d.caption), this);
+                button = new QRadioButton(QString::fromUtf8(design::caption(d.id)), this);
                 button->setStyle(style_);
                 // One group, each under its index: selecting one deselects the others.
                 group->addButton(button,

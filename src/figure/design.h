@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "figure/catalogue.h"
 #include "figure/elements.h"
 
 namespace velmora {
@@ -125,10 +126,6 @@ inline constexpr SeparatorDesign kSeparator{808, 992, 192, kNavy, 1, 1, 1};
 // Every character that a length value's caption can hold.
 inline constexpr char kValueCharacters[] = "0123456789.-";
 
-// The texts of the web page's end screen.
-inline constexpr char kEndedText[] = "終了しました";
-inline constexpr char kRestartText[] = "もう一度はじめる";
-
 }  // namespace design
 
 // The controls of the window, named for what they do, in the order of the design's names: each
@@ -165,8 +162,8 @@ struct ControlDesign {
     Control id;
     ControlKind kind;
     const char* name;
-    const char* caption;
-    Rect place;  // for gamen, its border included
+    Text caption;  // in the catalogues; gamen shows none, and this names it
+    Rect place;    // for gamen, its border included
     FontSpec font;
     Color fore, back;  // a label's text and box
     int8_t tab;        // place in the keyboard's focus order, or -1 for none
@@ -179,7 +176,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Heading,
      ControlKind::Label,
      "Label1",
-     "相似と比",
+     Text::Heading,
      {24, 8, 125, 33},
      kF24B,
      kGreen,
@@ -189,7 +186,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BoldLabel,
      ControlKind::Label,
      "Label6(0)",
-     "太字",
+     Text::BoldLabel,
      {488, 10, 24, 12},
      kDefaultFont,
      kWindowText,
@@ -198,7 +195,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::ThinLabel,
      ControlKind::Label,
      "Label6(1)",
-     "細字",
+     Text::ThinLabel,
      {488, 26, 24, 12},
      kDefaultFont,
      kWindowText,
@@ -207,7 +204,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::InitialScreen,
      ControlKind::Button,
      "Command1",
-     "初期画面",
+     Text::InitialScreen,
      {176, 8, 81, 33},
      kDefaultFont,
      kWindowText,
@@ -216,7 +213,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Quit,
      ControlKind::Button,
      "Command2",
-     "終了",
+     Text::Quit,
      {912, 656, 89, 33},
      kDefaultFont,
      kWindowText,
@@ -225,7 +222,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::DF,
      ControlKind::Button,
      "Command3",
-     "ＤＦ",
+     Text::DF,
      {840, 256, 81, 33},
      kF12B,
      kWindowText,
@@ -234,7 +231,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::EraseCopy,
      ControlKind::Button,
      "Command4",
-     "コピーを消去",
+     Text::EraseCopy,
      {840, 360, 137, 33},
      kF12B,
      kWindowText,
@@ -243,7 +240,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Memo,
      ControlKind::Button,
      "Command5",
-     "メモ",
+     Text::Memo,
      {408, 8, 65, 33},
      kF12,
      kWindowText,
@@ -252,7 +249,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::DE,
      ControlKind::Button,
      "Command6",
-     "ＤＥ",
+     Text::DE,
      {840, 48, 81, 33},
      kF12B,
      kWindowText,
@@ -261,7 +258,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Hint2,
      ControlKind::Button,
      "Command7",
-     "Hint2",
+     Text::Hint2,
      {840, 304, 81, 33},
      kF12B,
      kWindowText,
@@ -270,7 +267,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Hint1,
      ControlKind::Button,
      "Command8",
-     "Hint1",
+     Text::Hint1,
      {840, 136, 81, 33},
      kF12B,
      kWindowText,
@@ -279,7 +276,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Lengths1,
      ControlKind::CheckBox,
      "Check1",
-     "長さ１",
+     Text::Lengths1,
      {848, 96, 73, 25},
      kF12B,
      kWindowText,
@@ -288,7 +285,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Lengths2,
      ControlKind::CheckBox,
      "Check2",
-     "長さ２",
+     Text::Lengths2,
      {848, 216, 73, 25},
      kF12B,
      kWindowText,
@@ -297,7 +294,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::ThinRed,
      ControlKind::Option,
      "Option1(0)",
-     "赤色",
+     Text::Red,
      {520, 24, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -306,7 +303,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::ThinYellow,
      ControlKind::Option,
      "Option1(1)",
-     "黄色",
+     Text::Yellow,
      {576, 24, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -315,7 +312,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::ThinBlue,
      ControlKind::Option,
      "Option1(2)",
-     "青色",
+     Text::Blue,
      {632, 24, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -324,7 +321,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::ThinEraser,
      ControlKind::Option,
      "Option1(3)",
-     "消しゴム",
+     Text::Eraser,
      {680, 24, 65, 17},
      kDefaultFont,
      kWindowText,
@@ -333,7 +330,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BoldRed,
      ControlKind::Option,
      "Option1(4)",
-     "赤色",
+     Text::Red,
      {520, 8, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -342,7 +339,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BoldYellow,
      ControlKind::Option,
      "Option1(5)",
-     "黄色",
+     Text::Yellow,
      {576, 8, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -351,7 +348,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BoldBlue,
      ControlKind::Option,
      "Option1(6)",
-     "青色",
+     Text::Blue,
      {632, 8, 49, 17},
      kDefaultFont,
      kWindowText,
@@ -360,7 +357,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BoldEraser,
      ControlKind::Option,
      "Option1(7)",
-     "消しゴム",
+     Text::Eraser,
      {680, 8, 65, 17},
      kDefaultFont,
      kWindowText,
@@ -369,7 +366,7 @@ inline constexpr std::array<ControlDesign, kControlCount> kControls = {{
     {Control::gamen,
      ControlKind::Surface,
      "gamen",
-     "",
+     Text::Figure,
      {8, 48, 793, 641},
      kDefaultFont,
      kWindowText,
@@ -386,19 +383,25 @@ inline constexpr Control option(size_t index) {
     return static_cast<Control>(static_cast<size_t>(Control::ThinRed) + index);
 }
 
+// A control's caption in a language: none for gamen.
+inline constexpr const char* caption(Control id, Language language = Language::ja) {
+    const ControlDesign& c = control(id);
+    return c.kind == ControlKind::Surface ? "" : text(c.caption, language);
+}
+
 // What a screen reader calls each pen, by option index: the captions alone name four colours twice,
 // and only the places of the rows tell 細字 from 太字.
-inline constexpr std::array<const char*, 8> kPenNames = {{"細字 赤色", "細字 黄色", "細字 青色",
-                                                          "細字 消しゴム", "太字 赤色", "太字 黄色",
-                                                          "太字 青色", "太字 消しゴム"}};
-inline constexpr char kFigureName[] = "図";
+inline constexpr std::array<Text, 8> kPenNames = {
+    {Text::PenThinRed, Text::PenThinYellow, Text::PenThinBlue, Text::PenThinEraser,
+     Text::PenBoldRed, Text::PenBoldYellow, Text::PenBoldBlue, Text::PenBoldEraser}};
 
 // What a screen reader calls a control: a pen by its row and colour, gamen as the figure, any other
 // control by its caption.
-inline constexpr const char* accessibleName(Control id) {
+inline constexpr const char* accessibleName(Control id, Language language = Language::ja) {
     if (id >= Control::ThinRed && id <= Control::BoldEraser)
-        return kPenNames[static_cast<size_t>(id) - static_cast<size_t>(Control::ThinRed)];
-    return id == Control::gamen ? kFigureName : control(id).caption;
+        return text(kPenNames[static_cast<size_t>(id) - static_cast<size_t>(Control::ThinRed)],
+                    language);
+    return text(control(id).caption, language);
 }
 
 }  // namespace design

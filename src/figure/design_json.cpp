@@ -74,6 +74,18 @@ const char* kindName(ControlKind kind) {
 
 }  // namespace
 
+std::string LanguagesJson() {
+    std::string j = "[";
+    for (size_t l = 0; l < kCatalogues.size(); ++l) {
+        const Catalogue& c = kCatalogues[l];
+        j += std::string(l ? "," : "") + "{\"tag\":" + quoted(c.tag) + ",\"texts\":{";
+        for (size_t t = 0; t < kTextCount; ++t)
+            j += std::string(t ? "," : "") + quoted(kTextNames[t]) + ":" + quoted(c.texts[t]);
+        j += "}}";
+    }
+    return j + "]";
+}
+
 std::string DesignJson() {
     std::string j = "{";
     j += "\"fontFamily\":" + quoted(design::kFontFamily);
@@ -95,19 +107,22 @@ std::string DesignJson() {
     j += "],\"separator\":{\"ends\":[" + number(s.x1) + "," + number(s.y) + "," + number(s.x2) +
          "," + number(s.y) + "],\"color\":" + colour(s.color) + ",\"width\":" + number(s.width) +
          ",\"dash\":" + pair(s.dash, s.gap) + "}";
-    j += ",\"texts\":{\"ended\":" + quoted(design::kEndedText) +
-         ",\"restart\":" + quoted(design::kRestartText) +
+    j += ",\"texts\":{\"ended\":" + quoted(text(Text::Ended)) +
+         ",\"restart\":" + quoted(text(Text::Restart)) +
          ",\"pictureNotCopied\":" + quoted(design::kPictureNotCopied) + "}";
     j += ",\"stopKeys\":[";
     for (size_t i = 0; i < kStopKeyNames.size(); ++i)
         j += (i ? "," : "") + quoted(kStopKeyNames[i]);
-    j += "],\"stops\":" + StopsJson(design::kStops);
+    j += "]";
+    j += ",\"languages\":" + LanguagesJson();
+    j += ",\"stops\":" + StopsJson(design::kStops);
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) + ",\"kind\":\"" +
-             kindName(c.kind) + "\",\"caption\":" + quoted(c.caption) +
-             ",\"accessibleName\":" + quoted(design::accessibleName(c.id)) + ",\"place\":[" +
+             kindName(c.kind) + "\",\"caption\":" + quoted(design::caption(c.id)) +
+             ",\"accessibleName\":" + quoted(design::accessibleName(c.id)) +
+             ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) + ",\"place\":[" +
              number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
              number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +
              ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + "}";

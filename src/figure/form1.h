@@ -137,6 +137,7 @@ class Form1 {
 
     // Window
     std::string Caption;
+    Language language = Language::ja;  // of every text the lesson shows or says; never the figure
     DrawingSurface gamen;
 
     // Figure elements on gamen

@@ -9,72 +9,83 @@
 namespace velmora {
 namespace {
 
+// Where a catalogue's text takes a number.
+constexpr char kPlaceholder[] = "{}";
+
 // Each part of the figure, told while the element that shows it is visible.
 struct Part {
     ElementId shownBy;
-    const char* text;
+    Text text;
 };
 constexpr Part kParts[] = {
-    {ElementId::Line2_1, "ＢＣに平行な線分ＤＥ、ＤはＡＢ上、ＥはＡＣ上。"},
-    {ElementId::Line2_0, "ヒント１、三角形ＡＤＥ。"},
-    {ElementId::Label8_2, "長さ１、ＡＤ、ＡＥ、ＡＢ、ＡＣの長さ。"},
-    {ElementId::Label8_4, "長さ２、ＡＤ、ＡＥ、ＤＢ、ＥＣの長さ。"},
-    {ElementId::Line4_2, "ＡＣに平行な線分ＤＦ、ＦはＢＣ上。"},
-    {ElementId::Line4_0, "ヒント２、三角形ＤＢＦ。"},
-    {ElementId::Line6_0, "三角形ＤＢＦのコピー。"},
+    {ElementId::Line2_1, Text::PartDE},        {ElementId::Line2_0, Text::PartHint1},
+    {ElementId::Label8_2, Text::PartLengths1}, {ElementId::Label8_4, Text::PartLengths2},
+    {ElementId::Line4_2, Text::PartDF},        {ElementId::Line4_0, Text::PartHint2},
+    {ElementId::Line6_0, Text::PartCopy},
 };
 
-// The length values that move with DE, with the sides they measure.
-constexpr Part kMovingLengths[] = {{ElementId::Label8_0, "ＡＤ＝"},
-                                   {ElementId::Label8_1, "ＡＥ＝"},
-                                   {ElementId::Label8_4, "ＤＢ＝"},
-                                   {ElementId::Label8_5, "ＥＣ＝"}};
+// The length values that move with DE, with the sides they measure: the figure's own letters.
+struct MovingLength {
+    ElementId shownBy;
+    const char* side;
+};
+constexpr MovingLength kMovingLengths[] = {{ElementId::Label8_0, "ＡＤ＝"},
+                                           {ElementId::Label8_1, "ＡＥ＝"},
+                                           {ElementId::Label8_4, "ＤＢ＝"},
+                                           {ElementId::Label8_5, "ＥＣ＝"}};
 
 bool shown(const Form1& f, ElementId id) {
     return design::element(id).kind == ElementKind::Line ? f.line(id).Visible.get()
                                                          : f.label(id).Visible.get();
 }
 
-// Appends a whole number of pixels with its direction after `before`, unless it is 0; returns
-// whether it did.
-bool appendOffset(std::string& text, const char* before, float pixels, const char* negative,
-                  const char* positive) {
+// Appends a whole number of pixels in the form of the language's text for its direction, after
+// `before`, unless it is 0; returns whether it did.
+bool appendOffset(std::string& text, const char* before, float pixels, Language language,
+                  Text negative, Text positive) {
     const double n = std::round(std::fabs(pixels));
     if (n == 0) return false;
-    text.append(before).append(pixels < 0 ? negative : positive).append(NumberToText(n));
-    text += "ピクセル";
+    std::string said = velmora::text(pixels < 0 ? negative : positive, language);
+    const std::string number = NumberToText(n);
+    for (size_t at = said.find(kPlaceholder); at != std::string::npos;
+         at = said.find(kPlaceholder, at + number.size()))
+        said.replace(at, sizeof kPlaceholder - 1, number);
+    text.append(before).append(said);
     return true;
 }
 
 }  // namespace
 
 std::string FigureDescription(const Form1& f) {
-    std::string text = "三角形ＡＢＣ、ＡＢ＝９、ＡＣ＝６。";
+    std::string said = text(Text::Triangle, f.language);
     for (const Part& p : kParts)
-        if (shown(f, p.shownBy)) text += p.text;
-    return text;
+        if (shown(f, p.shownBy)) said += text(p.text, f.language);
+    return said;
 }
 
-const char* StopName(KeyStop stop) {
-    return stop == KeyStop::DE ? "線分ＤＥ" : "三角形ＤＢＦのコピー";
+const char* StopName(KeyStop stop, Language language) {
+    return text(stop == KeyStop::DE ? Text::StopDE : Text::StopCopy, language);
 }
 
 std::string StopValueText(const Form1& f, KeyStop stop) {
-    std::string text;
+    const Language l = f.language;
+    const char* separator = text(Text::ValueSeparator, l);
+    std::string said;
     if (stop == KeyStop::DE) {
-        for (const Part& l : kMovingLengths) {
-            if (!shown(f, l.shownBy)) continue;
-            if (!text.empty()) text += "、";
-            text.append(l.text).append(f.label(l.shownBy).Caption.get());
+        for (const MovingLength& m : kMovingLengths) {
+            if (!shown(f, m.shownBy)) continue;
+            if (!said.empty()) said += separator;
+            said.append(m.side).append(f.label(m.shownBy).Caption.get());
         }
-        return text.empty() ? "長さは表示されていません" : text;
+        return said.empty() ? text(Text::NoLengths, l) : said;
     }
-    if (!f.Line6[0].Visible) return "コピーはまだありません";
-    text = "コピーのＤはＡから";
-    const bool across = appendOffset(text, "", f.Line6[0].X1 - f.state.ax, "左へ", "右へ");
-    const bool down =
-        appendOffset(text, across ? "、" : "", f.Line6[0].Y1 - f.state.ay, "上へ", "下へ");
-    return across || down ? text : "コピーのＤはＡに重なっています";
+    if (!f.Line6[0].Visible) return text(Text::NoCopy, l);
+    said = text(Text::CopyFromA, l);
+    const bool across =
+        appendOffset(said, "", f.Line6[0].X1 - f.state.ax, l, Text::CopyLeft, Text::CopyRight);
+    const bool down = appendOffset(said, across ? separator : "", f.Line6[0].Y1 - f.state.ay, l,
+                                   Text::CopyUp, Text::CopyDown);
+    return across || down ? said : text(Text::CopyOnA, l);
 }
 
 }  // namespace velmora

@@ -1,5 +1,5 @@
-// What a screen reader hears of gamen, in Japanese, the same in every front end: the figure's
-// description, and the name and value of each of its key stops.
+// What a screen reader hears of gamen, in the form's language, the same in every front end: the
+// figure's description, and the name and value of each of its key stops.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@ namespace velmora {
 std::string FigureDescription(const Form1& f);
 
 // "線分ＤＥ", "三角形ＤＢＦのコピー".
-const char* StopName(KeyStop stop);
+const char* StopName(KeyStop stop, Language language = Language::ja);
 
 // For DE, the lengths that the figure shows, as their captions read: ＡＤ and ＡＥ while either
 // 長さ１ or 長さ２ is checked, ＤＢ and ＥＣ while 長さ２ is. For the copy, where its Ｄ lies from

@@ -35,7 +35,7 @@ std::vector<Caption> everyCaption() {
         captions.push_back({QString::fromStdString(text), font});
     };
     for (const ControlDesign& c : design::kControls)
-        if (c.kind != ControlKind::Surface) add(c.caption, c.font);
+        if (c.kind != ControlKind::Surface) add(design::caption(c.id), c.font);
     f.Command6_Click();
     f.Check1.Click();
     f.Check2.Click();

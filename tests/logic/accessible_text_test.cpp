@@ -118,8 +118,8 @@ TEST(PenNames, TellEveryPenApartByItsRowAndColour) {
     for (size_t i = 0; i < 8; ++i) {
         const Control pen = design::option(i);
         const std::string name = design::accessibleName(pen);
-        const char* row = design::control(i < 4 ? Control::ThinLabel : Control::BoldLabel).caption;
-        EXPECT_EQ(name, std::string(row) + " " + design::control(pen).caption) << i;
+        const char* row = design::caption(i < 4 ? Control::ThinLabel : Control::BoldLabel);
+        EXPECT_EQ(name, std::string(row) + " " + design::caption(pen)) << i;
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 8u);
@@ -132,6 +132,58 @@ TEST(PenNames, AreInTheDesignData) {
                         R"j("accessibleName":"太字 赤色")j"),
               std::string::npos);
     EXPECT_NE(json.find(R"("caption":"ＤＥ","accessibleName":"ＤＥ")"), std::string::npos);
+}
+
+// In another language every spoken text is its catalogue's, and the figure's numbers keep their own
+// form: 3.8, whatever the language writes as its decimal point. With DE 100 pixels up, the copy
+// starts on its D, 202 left of A and 175 below it.
+TEST_F(Texts, AnotherLanguageSaysItsOwnTextsWithTheFiguresNumbers) {
+    f.language = Language::en;
+    EXPECT_EQ(FigureDescription(f), "Triangle ＡＢＣ, ＡＢ＝９, ＡＣ＝６. ");
+    c.Click(Control::DE);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "No lengths are shown");
+    c.Click(Control::Lengths2);
+    for (int i = 0; i < 10; ++i) c.KeyStep(KeyStop::DE, 0, -10);
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8, ＡＥ＝2.5, ＤＢ＝5.2, ＥＣ＝3.5");
+    f.language = Language::es;
+    EXPECT_EQ(StopValueText(f, KeyStop::DE), "ＡＤ＝3.8, ＡＥ＝2.5, ＤＢ＝5.2, ＥＣ＝3.5");
+    c.Click(Control::DF);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy), "Todavía no hay copia");
+    c.KeyStep(KeyStop::Copy, 0, -5);
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy),
+              "La Ｄ de la copia, desde Ａ: 202 píxeles a la izquierda, 170 píxeles hacia abajo");
+    f.language = Language::ko;
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy),
+              "복사본의 Ｄ는 Ａ에서 왼쪽으로 202픽셀, 아래로 170픽셀");
+    EXPECT_STREQ(StopName(KeyStop::Copy, f.language), "삼각형 ＤＢＦ의 복사본");
+    EXPECT_STREQ(design::accessibleName(Control::BoldBlue, f.language), "굵게 파랑");
+    EXPECT_STREQ(design::caption(Control::Quit, f.language), "종료");
+}
+
+// Each language says a text of its own for each part of the figure and each state of a stop, and
+// the pseudo-language says the Japanese twice over, every number in it too.
+TEST_F(Texts, EveryLanguageTellsEachStateApart) {
+    for (Control id : {Control::DE, Control::Lengths1, Control::Lengths2, Control::Hint1,
+                       Control::DF, Control::Hint2})
+        c.Click(id);
+    c.KeyStep(KeyStop::Copy, 3, -5);
+    f.language = Language::ja;
+    const std::string japanese = FigureDescription(f), copy = StopValueText(f, KeyStop::Copy);
+    std::set<std::string> seen;
+    for (size_t l = 0; l < kLanguageCount; ++l) {
+        f.language = static_cast<Language>(l);
+        const std::string description = FigureDescription(f);
+        SCOPED_TRACE(kCatalogues[l].tag);
+        EXPECT_TRUE(seen.insert(description).second) << description;
+        EXPECT_NE(StopValueText(f, KeyStop::Copy).find("314"), std::string::npos);
+        EXPECT_NE(StopValueText(f, KeyStop::DE).find("ＡＤ＝6"), std::string::npos);
+        for (size_t t = 0; t < kTextCount; ++t) EXPECT_STRNE(kCatalogues[l].texts[t], "");
+    }
+    f.language = Language::pseudo;
+    EXPECT_EQ(FigureDescription(f).size(), 2 * japanese.size());
+    EXPECT_EQ(StopValueText(f, KeyStop::Copy),
+              "コピーのＤはＡからコピーのＤはＡから左へ314ピクセル左へ314ピクセル、、"
+              "下へ270ピクセル下へ270ピクセル");
 }
 
 }  // namespace
