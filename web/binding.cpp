@@ -64,6 +64,7 @@ struct Lesson {
 };
 
 std::unique_ptr<Lesson> lesson;
+Language language = Language::ja;  // of every lesson started
 
 // The names of dragMode's values and of the buttons are the model's, in its order.
 #define VELMORA_NAMED_INDEX(name) name,
@@ -138,9 +139,21 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_fields() {
     return json.c_str();
 }
 
+// The design data in language `index` of its `languages`, which every lesson from now on speaks;
+// null for no such language.
+EMSCRIPTEN_KEEPALIVE const char* velmora_use_language(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= kLanguageCount) return nullptr;
+    language = static_cast<Language>(index);
+    if (lesson) lesson->form.language = language;
+    static std::string json;
+    json = DesignJson(language);
+    return json.c_str();
+}
+
 // A new lesson: start-up, as when the window is loaded.
 EMSCRIPTEN_KEEPALIVE void velmora_start() {
     lesson = std::make_unique<Lesson>();
+    lesson->form.language = language;
 }
 
 // Whether 終了 was clicked.

@@ -5,7 +5,8 @@ import createVelmora from './velmora.js';
 import { Model } from './model.js';
 import { captionBox } from './painter.js';
 import { Page } from './page.js';
-import { serviceWorkers } from './host.js';
+import { recalled, remember, serviceWorkers } from './host.js';
+import { HEADING } from './controls.js';
 
 const WASM_FILE = new URL('velmora.wasm', import.meta.url);
 const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
@@ -171,6 +172,26 @@ function loadModel(wasmBytes) {
   });
 }
 
+// The lesson's language, by its index in the design's `languages`: the one that the address's
+// ?lang= names, kept for the next visit; else the one kept; else the first, Japanese. Never the
+// browser's own: the class is a Japanese class, and a browser set to English still starts in it.
+const LANGUAGE_KEY = 'velmora-language';
+function chosenLanguage(languages) {
+  const indexOf = (tag) => languages.findIndex((l) => l.tag.toLowerCase() === tag?.toLowerCase());
+  const asked = indexOf(new URLSearchParams(location.search).get('lang'));
+  if (asked >= 0) {
+    remember(LANGUAGE_KEY, languages[asked].tag);
+    return asked;
+  }
+  return Math.max(indexOf(recalled(LANGUAGE_KEY)), 0);
+}
+
+// The page's own words in the lesson's language: its language, and its title the heading's.
+function speakLanguage(design) {
+  document.documentElement.lang = design.lang;
+  document.title = design.controls.find((c) => c.name === HEADING).caption;
+}
+
 function fail(error) {
   document.getElementById('gamen')?.remove();
   start.failed(typeof WebAssembly === 'object' && wasmRefused() ? 'wasm' : undefined);
@@ -186,6 +207,8 @@ async function main() {
   fontData.catch(() => {});  // a failure is reported where it is awaited
   const wasm = await loadModel(wasmBytes);
   const model = new Model(wasm);
+  model.useLanguage(chosenLanguage(model.design.languages));
+  speakLanguage(model.design);
   const face = new FontFace(model.design.fontFamily, await fontData);
   document.fonts.add(await face.load());
   model.start();

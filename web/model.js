@@ -22,6 +22,16 @@ export class Model {
     this.dragModes = this.fields.dragMode;
   }
 
+  // The lesson's words from now on in language `index` of the design's `languages`: the design
+  // data's captions and names, and every text that the model says. The figure stays as it is.
+  useLanguage(index) {
+    const json = this.wasm._velmora_use_language(index);
+    if (!json) return;
+    this.design = JSON.parse(this.wasm.UTF8ToString(json));
+    this.controls = this.design.controls;
+    this.elements = this.design.elements;
+  }
+
   start() { this.wasm._velmora_start(); }
   get ended() { return this.wasm._velmora_ended() === 1; }
 
@@ -58,7 +68,7 @@ export class Model {
   announceWait(stop, now, moveEnded) { return this.wasm._velmora_announce_wait(stop, now, moveEnded ? 1 : 0); }
   announced(now) { this.wasm._velmora_announced(now); }
 
-  // What a screen reader hears, in Japanese: the figure's description, and each stop's name and
+  // What a screen reader hears, in the lesson's language: the figure's description, and each stop's name and
   // value text. A control's own name is `accessibleName` in the design data.
   figureDescription() { return this.wasm.UTF8ToString(this.wasm._velmora_figure_description()); }
   stopName(stop) { return this.wasm.UTF8ToString(this.wasm._velmora_stop_name(stop)); }

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QSettings>
 
 #include <strings.h>
 #include <sys/socket.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "app/language_choice.h"
 #include "app/main_window.h"
 #include "app/scale_factors.h"
 #include "figure/design.h"
@@ -170,7 +172,20 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(windowIcon());
     velmora::installDesignFonts();
 
+    // The choices of this program kept for the next start, in the user's settings folder.
+    QSettings kept(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+    const velmora::LanguageChoice choice = velmora::chooseLanguage(QApplication::arguments(), kept);
+    if (!choice.unknown.isEmpty()) {
+        const std::string given = printable(choice.unknown.toStdString());
+        const std::string tags = velmora::languageTags().toStdString();
+        std::fprintf(stderr,
+                     "velmora: 言語「%s」はありません（%s から選べます）/ no language \"%s\": "
+                     "--lang takes one of %s\n",
+                     given.c_str(), tags.c_str(), given.c_str(), tags.c_str());
+    }
+
     velmora::MainWindow window;
+    window.setLanguage(choice.language);
     window.show();
     return app.exec();
 }

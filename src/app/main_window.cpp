@@ -298,6 +298,21 @@ void MainWindow::buildControls() {
     }
 }
 
+void MainWindow::setLanguage(Language language) {
+    form_.language = language;
+    for (const ControlDesign& d : design::kControls) {
+        QWidget* widget = widgets_[static_cast<size_t>(d.id)];
+        const QString caption = QString::fromUtf8(design::caption(d.id, language));
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(caption);
+            button->setAccessibleName(QString::fromUtf8(design::accessibleName(d.id, language)));
+        }
+    }
+    gamen_->syncStops();  // tells a screen reader gamen's name and description anew
+    layOut();
+}
+
 void MainWindow::runBoard(BoardCommand command) {
     gamen_->buttonsHeld();  // a release on gamen may have gone astray
     if (!controller_.Run(command)) return;

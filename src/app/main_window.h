@@ -39,6 +39,9 @@ class MainWindow : public QWidget {
     // A design rectangle in window pixels, its corners rounded to whole pixels.
     QRect placeOf(const Rect& design) const;
 
+    // Every caption, name and spoken text in `language`; the figure stays as it is.
+    void setLanguage(Language language);
+
     // The pointer is lost to the window: no release will come for a button held on gamen.
     void pointerLost();
 

@@ -1,5 +1,7 @@
 // The window's design put onto the model: every element's colour, width, font and caption, from
 // the design data.
+#include <cctype>
+
 #include "figure/board_design.h"
 #include "figure/form1.h"
 
@@ -68,6 +70,24 @@ void Form1::LoadDesign() {
     // The design is where everything starts, not a change to show.
     ChangeList settled;
     TakeChanges(settled);
+}
+
+bool design::LanguageOfTag(const char* tag, Language& language) {
+    for (size_t l = 0; l < kCatalogues.size(); ++l) {
+        const char* a = kCatalogues[l].tag;
+        const char* b = tag;
+        while (*a && *b &&
+               std::tolower(static_cast<unsigned char>(*a)) ==
+                   std::tolower(static_cast<unsigned char>(*b))) {
+            ++a;
+            ++b;
+        }
+        if (*a == '\0' && *b == '\0') {
+            language = static_cast<Language>(l);
+            return true;
+        }
+    }
+    return false;
 }
 
 const LineElement& Form1::line(ElementId id) const {

@@ -389,6 +389,9 @@ inline constexpr const char* caption(Control id, Language language = Language::j
     return c.kind == ControlKind::Surface ? "" : text(c.caption, language);
 }
 
+// The language whose tag is `tag`, in any case ("pt-br" is Português (Brasil)); false for none.
+bool LanguageOfTag(const char* tag, Language& language);
+
 // What a screen reader calls each pen, by option index: the captions alone name four colours twice,
 // and only the places of the rows tell 細字 from 太字.
 inline constexpr std::array<Text, 8> kPenNames = {

@@ -86,9 +86,10 @@ std::string LanguagesJson() {
     return j + "]";
 }
 
-std::string DesignJson() {
+std::string DesignJson(Language language) {
     std::string j = "{";
     j += "\"fontFamily\":" + quoted(design::kFontFamily);
+    j += ",\"lang\":" + quoted(kCatalogues[static_cast<size_t>(language)].tag);
     j += ",\"clientArea\":" + pair(design::kClientArea.width, design::kClientArea.height);
     j += ",\"windowColor\":" + colour(design::kWindowColor);
     j += ",\"windowText\":" + colour(design::kWindowText);
@@ -107,8 +108,8 @@ std::string DesignJson() {
     j += "],\"separator\":{\"ends\":[" + number(s.x1) + "," + number(s.y) + "," + number(s.x2) +
          "," + number(s.y) + "],\"color\":" + colour(s.color) + ",\"width\":" + number(s.width) +
          ",\"dash\":" + pair(s.dash, s.gap) + "}";
-    j += ",\"texts\":{\"ended\":" + quoted(text(Text::Ended)) +
-         ",\"restart\":" + quoted(text(Text::Restart)) +
+    j += ",\"texts\":{\"ended\":" + quoted(text(Text::Ended, language)) +
+         ",\"restart\":" + quoted(text(Text::Restart, language)) +
          ",\"pictureNotCopied\":" + quoted(design::kPictureNotCopied) + "}";
     j += ",\"stopKeys\":[";
     for (size_t i = 0; i < kStopKeyNames.size(); ++i)
@@ -120,8 +121,8 @@ std::string DesignJson() {
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) + ",\"kind\":\"" +
-             kindName(c.kind) + "\",\"caption\":" + quoted(design::caption(c.id)) +
-             ",\"accessibleName\":" + quoted(design::accessibleName(c.id)) +
+             kindName(c.kind) + "\",\"caption\":" + quoted(design::caption(c.id, language)) +
+             ",\"accessibleName\":" + quoted(design::accessibleName(c.id, language)) +
              ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) + ",\"place\":[" +
              number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
              number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +

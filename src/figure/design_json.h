@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "figure/catalogue.h"
+
 namespace velmora {
 
-std::string DesignJson();
+// The design data with its captions, names and texts in `language`.
+std::string DesignJson(Language language = Language::ja);
 
 // Every catalogue, the source first and the test's pseudo-language last: its language's tag and its
 // texts by name. A control's "text" names its caption in them.

@@ -1,0 +1,25 @@
+// The lesson's language on the desktop: the one that --lang TAG (or --lang=TAG) names, kept for the
+// next start; else the one kept; else Japanese. Never the system's: the class is a Japanese class,
+// and a machine set to English still starts in Japanese.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include "figure/catalogue.h"
+
+namespace velmora {
+
+struct LanguageChoice {
+    Language language;
+    QString unknown;  // a tag given that names no language of the catalogues, or empty
+};
+
+// From the program's arguments, keeping a language that they name in `kept`.
+LanguageChoice chooseLanguage(const QStringList& arguments, QSettings& kept);
+
+// The tags that --lang takes, as a list for a message: every language but the tests' own.
+QString languageTags();
+
+}  // namespace velmora
