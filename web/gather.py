@@ -340,6 +340,9 @@ def single_file(plain: Path, out: Path):
         ('href="icons/icon-192.png"',
          'href="data:image/png;base64,%s"' % base64.b64encode((plain / 'icons/icon-192.png').read_bytes()).decode()),
         ('<main id="lesson">', '<main id="lesson">' + SCRIPTS_REFUSED),
+        # Its word that it is loading only once its script says so: where no style applies, the
+        # word would stand beside the message, for ever.
+        ('<p id="loading">', '<p id="loading" hidden>'),
         ('<script src="boot.js"></script>', '<script>\n' + inline_script(sources['boot.js']) + '</script>'),
         ('<script type="module" src="main.js"></script>',
          '<script type="module">\n' + inline_script(''.join(text for _, text in linked)) + '</script>'),
