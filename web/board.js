@@ -7,15 +7,20 @@ import { Placement } from './placement.js';
 // The board's commands by their index in the design data's "board".
 export const BOARD = { undo: 0, redo: 1, save: 2, copy: 3 };
 
-// The command of a key: Ctrl (⌘ on a Mac's keyboard) with Z undoes, with Shift and Z or with Y
-// redoes, with C copies the picture while gamen has the focus. By the key's place on the keyboard
-// too, so that a layout whose letters lie elsewhere, or an input method's, still has them.
-export function commandOfKey(e, gamenFocused) {
+// The command of a key, from the design data's `boardKeys` ("Ctrl+Shift+Z"): Ctrl stands for ⌘ on
+// a Mac's keyboard too, and the letter is taken by its place on the keyboard as well, so that a
+// layout whose letters lie elsewhere, or an input method's, still has it. Copying takes gamen's
+// focus.
+export function commandOfKey(design, e, gamenFocused) {
   if (!(e.ctrlKey || e.metaKey) || e.altKey) return -1;
-  const letter = e.code?.startsWith('Key') ? e.code.slice(3).toLowerCase() : e.key.toLowerCase();
-  if (letter === 'z') return e.shiftKey ? BOARD.redo : BOARD.undo;
-  if (letter === 'y' && !e.shiftKey) return BOARD.redo;
-  if (letter === 'c' && !e.shiftKey && gamenFocused) return BOARD.copy;
+  const letter = e.code?.startsWith('Key') ? e.code.slice(3) : e.key.toUpperCase();
+  for (const { command, keys } of design.boardKeys) {
+    const parts = keys.split('+');
+    if (parts.at(-1) !== letter || parts.includes('Shift') !== e.shiftKey) continue;
+    const index = design.board.findIndex((c) => c.name === command);
+    if (index === BOARD.copy && !gamenFocused) continue;
+    return index;
+  }
   return -1;
 }
 

@@ -9,6 +9,7 @@ import { Speech } from './speech.js';
 import { Stops } from './stops.js';
 import { Surface } from './surface.js';
 import { showEnded } from './ended.js';
+import { KeyGuide } from './keys.js';
 import { BOARD, boardCanvas, commandOfKey, copyToClipboard, offerDownload, pngOf } from './board.js';
 
 export class Page {
@@ -50,6 +51,8 @@ export class Page {
     // gamen lies over the window, outside its scaling (see Layout.fit); first, for the focus order.
     stage.before(this.surface.box);
     this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index));
+    this.keyGuide?.remove();
+    this.keyGuide = new KeyGuide(design, lesson);
     // Where the lengths are announced as a move ends.
     this.speech?.remove();
     this.speech = new Speech(model, lesson);
@@ -81,7 +84,13 @@ export class Page {
   // The board's keys, wherever the focus is but in the end screen; Ctrl+C only while gamen has it.
   key(e) {
     if (this.stage.hidden) return;
-    const command = commandOfKey(e, this.surface.box.contains(document.activeElement));
+    if (this.keyGuide.open) return;
+    if (KeyGuide.opens(e)) {
+      e.preventDefault();
+      this.keyGuide.show();
+      return;
+    }
+    const command = commandOfKey(this.design, e, this.surface.box.contains(document.activeElement));
     if (command < 0 || !this.model.boardShown(command)) return;
     e.preventDefault();
     this.run(command);

@@ -31,6 +31,7 @@
 
 #include "app/fonts.h"
 #include "app/gamen_view.h"
+#include "app/key_guide_dialog.h"
 #include "app/palette.h"
 #include "app/qt_design.h"
 #include "app/scale_factors.h"
@@ -226,10 +227,13 @@ MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
         if (on != this) s->setContext(Qt::WidgetShortcut);
         connect(s, &QShortcut::activated, this, [this, command] { runBoard(command); });
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, BoardCommand::Undo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, BoardCommand::Redo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this, BoardCommand::Redo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), gamen_, BoardCommand::CopyPicture);
+    for (const BoardKey& k : design::kBoardKeys)
+        shortcut(QKeySequence(QString::fromLatin1(k.keys), QKeySequence::PortableText),
+                 k.command == BoardCommand::CopyPicture ? static_cast<QWidget*>(gamen_) : this,
+                 k.command);
+    // The list of keys on F1; on ? in keyPressEvent, with whatever Shift a layout needs for it.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &MainWindow::showKeyGuide);
 
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(fullScreen, &QShortcut::activated, this,
@@ -311,6 +315,30 @@ void MainWindow::setLanguage(Language language) {
     }
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
     layOut();
+}
+
+// Modal, so that the keys go to it until it is closed; then the focus goes back where it was.
+void MainWindow::showKeyGuide() {
+    if (keyGuide_) return;
+    gamen_->buttonsHeld();
+    if (controller_.HoldsPointer()) return;
+    const QPointer<QWidget> back = QApplication::focusWidget();
+    KeyGuideDialog dialog(design_.scale, this);
+    keyGuide_ = &dialog;
+    dialog.exec();
+    keyGuide_ = nullptr;
+    activateWindow();
+    if (back) back->setFocus(Qt::OtherFocusReason);
+}
+
+// ? as the keyboard's layout gives it, Shift or not; no control of the window takes it.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers others = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_Question && !(event->modifiers() & others)) {
+        showKeyGuide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::runBoard(BoardCommand command) {

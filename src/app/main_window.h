@@ -17,6 +17,7 @@
 #include "interaction/controller.h"
 
 class QAbstractButton;
+class QDialog;
 class QPushButton;
 class QStyle;
 
@@ -54,6 +55,9 @@ class MainWindow : public QWidget {
     QPushButton* boardButton(BoardCommand command) const {
         return board_[static_cast<size_t>(command)];
     }
+    // キーの使い方: the list of keys, until it is closed; the open one, or null.
+    void showKeyGuide();
+    QDialog* keyGuide() const { return keyGuide_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +66,7 @@ class MainWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // After every handler: the model's states onto the controls, then a repaint of what changed.
@@ -87,6 +92,7 @@ class MainWindow : public QWidget {
     QMetaObject::Connection focusFollower_;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
     std::array<QPushButton*, kBoardCommandCount> board_{};
+    QDialog* keyGuide_ = nullptr;
     std::vector<QWidget*> tabOrder_;  // the controls that take the focus, in order
     QStyle* style_ = nullptr;         // check boxes' and options', scaled
     QStyle* buttonStyle_ = nullptr;   // push buttons', of the palette's face

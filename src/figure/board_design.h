@@ -23,6 +23,12 @@ struct BoardCommandDesign {
     bool memoOnly;  // shown only while the memo pen is on
 };
 
+// A key of a board's command, as Qt's portable text writes it.
+struct BoardKey {
+    BoardCommand command;
+    const char* keys;
+};
+
 namespace design {
 
 // In the right-hand column's free room between コピーを消去 and 終了: undo and redo side by side,
@@ -47,6 +53,13 @@ inline constexpr std::array<BoardCommandDesign, kBoardCommandCount> kBoardComman
 inline constexpr const BoardCommandDesign& boardCommand(BoardCommand id) {
     return kBoardCommands[static_cast<size_t>(id)];
 }
+
+// The keys of the board's commands, as Qt's portable text writes them; Ctrl stands for ⌘ on a
+// Mac's keyboard. Ctrl+C copies only while gamen has the focus.
+inline constexpr BoardKey kBoardKeys[] = {{BoardCommand::Undo, "Ctrl+Z"},
+                                          {BoardCommand::Redo, "Ctrl+Shift+Z"},
+                                          {BoardCommand::Redo, "Ctrl+Y"},
+                                          {BoardCommand::CopyPicture, "Ctrl+C"}};
 
 // The picture of the board: gamen's drawing area at twice the design's pixels, named from the
 // lesson and the time it was taken, e.g. 相似と比-2027-01-04-1030.png.

@@ -5,6 +5,7 @@
 #include "figure/board_design.h"
 #include "figure/design.h"
 #include "figure/form1.h"
+#include "interaction/key_guide.h"
 #include "interaction/stops.h"
 
 namespace velmora {
@@ -137,7 +138,13 @@ std::string DesignJson(Language language) {
              number(c.place.height) + "],\"font\":" + font(c.font) +
              ",\"memoOnly\":" + (c.memoOnly ? "true" : "false") + "}";
     }
-    j += "],\"pictureScale\":" + number(design::kPictureScale);
+    j += "],\"boardKeys\":[";
+    for (const BoardKey& k : design::kBoardKeys)
+        j += std::string(&k == design::kBoardKeys ? "" : ",") +
+             "{\"command\":" + quoted(design::boardCommand(k.command).name) +
+             ",\"keys\":" + quoted(k.keys) + "}";
+    j += "],\"keyGuide\":" + KeyGuideJson();
+    j += ",\"pictureScale\":" + number(design::kPictureScale);
     j += ",\"elements\":[";
     for (size_t i = 0; i < design::kElements.size(); ++i) {
         const ElementDesign& e = design::kElements[i];

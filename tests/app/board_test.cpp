@@ -6,13 +6,16 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <vector>
 
 #include "app_test_support.h"
 #include "interaction/board.h"
+#include "interaction/key_guide.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -230,6 +233,43 @@ class BoardTest : public QObject {
         QMetaObject::invokeMethod(dialog, "accept");
         QTRY_VERIFY(QFileInfo::exists(path));
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // ? and F1 open the list of keys, the model's lines as they are; Escape closes it and the focus
+    // is where it was.
+    void theKeysListOpensAndClosesByKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+        QTest::newRow("?") << int(Qt::Key_Question) << int(Qt::ShiftModifier);
+    }
+    void theKeysListOpensAndClosesByKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainWindow& w = *window_;
+        click(w, "メモ");
+        w.boardButton(BoardCommand::SavePicture)->setFocus(Qt::TabFocusReason);
+        QWidget* before = QApplication::focusWidget();
+        QStringList shown;
+        bool modal = false;
+        QTimer::singleShot(0, &w, [&] {
+            QDialog* list = w.keyGuide();
+            if (!list) return;
+            modal = list->isModal() && list->isVisible();
+            for (const QLabel* label : list->findChildren<QLabel*>()) shown << label->text();
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(modal);
+        QStringList expected;
+        for (const KeyGuideSection& s : KeyGuide()) {
+            expected << QString::fromStdString(s.title);
+            for (const KeyGuideLine& l : s.lines)
+                expected << QString::fromStdString(KeysText(l)) << QString::fromStdString(l.does);
+        }
+        QCOMPARE(shown, expected);
+        QVERIFY(!w.keyGuide());
+        QTRY_COMPARE(QApplication::focusWidget(), before);
     }
 
   private:

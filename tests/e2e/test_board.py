@@ -6,6 +6,7 @@ compared with gamen's screenshot."""
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -135,6 +136,25 @@ def picture(session, pictures):
     assert n == 0, 'the copied picture differs from gamen in %d pixels' % n
 
 
+def key_list(session):
+    """? and F1 open キーの使い方 as a window of its own; Escape closes it."""
+    for chord in ('question', 'F1'):
+        keys(session, chord)
+        session.x('xdotool', 'search', '--sync', '--onlyvisible', '--name', '^キーの使い方$')
+        time.sleep(0.3)
+        session.save(session.screenshot(), 'keys-' + chord)
+        keys(session, 'Escape')
+        for _ in range(50):
+            found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^キーの使い方$'],
+                                   env=dict(os.environ, DISPLAY=session.xvfb.display),
+                                   capture_output=True, check=False)
+            if found.returncode != 0:
+                break
+            time.sleep(0.1)
+        else:
+            raise AssertionError('キーの使い方 stayed open after Escape (%s)' % chord)
+
+
 def main():
     args = harness.parse_args(__doc__)
     if not shutil.which('xclip'):
@@ -147,6 +167,7 @@ def main():
         with harness.Session(args.program, harness.artifact_dir(args, 'board'), screen=args.screen,
                              scale=args.scale, env=env) as session:
             assert session.client_size() == harness.CLIENT_SIZE, 'at the design\'s size'
+            key_list(session)
             undo_and_redo(session)
             picture(session, pictures)
     finally:

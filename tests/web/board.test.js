@@ -13,6 +13,7 @@ import { dist } from './harness.js';
 import { DESIGN } from './figure.js';
 import { Lesson, settle } from './session.js';
 import { decodePng } from './shot.js';
+import { violations } from './axe.js';
 
 const site = servedLesson();
 // A folder of downloads for each engine: a second picture of the same minute gets another name.
@@ -202,3 +203,66 @@ for (const engine of enginesToRun(['chromium', 'firefox'])) {
     }
   });
 }
+
+// The caps of the stops' keys as the list shows them, from the browser's names in the design data.
+const CAPS = { ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', PageUp: 'Page Up', PageDown: 'Page Down' };
+
+// What the list must name, worked out from the design data's stops and board keys: each stop's
+// keys, with Shift those of its small step; the board's keys; ? and F1, Esc and Command.
+function expectedKeys() {
+  const stops = DESIGN.stops.map((stop) => stop.keys.flatMap((k) => (k.large ? [CAPS[k.key]] : [CAPS[k.key], `Shift＋${CAPS[k.key]}`])).sort());
+  const board = [...DESIGN.boardKeys.map((k) => k.keys.replaceAll('+', '＋')), '?', 'F1', 'Esc', 'Command'].sort();
+  return { stops, board };
+}
+
+for (const engine of enginesToRun(['chromium', 'firefox'])) {
+  test(`${engine}: ? and F1 open the list of keys, which names exactly the lesson's keys; Escape closes it and the focus goes back`, { timeout: 60000 }, async () => {
+    const lesson = await open(engine, 'keys');
+    const { page } = lesson;
+    const state = () => page.evaluate(() => {
+      const dialog = document.getElementById('keys');
+      const focused = document.activeElement;
+      return { open: dialog.open, focused: focused?.closest('[data-control]')?.dataset.control ?? focused?.localName ?? null,
+        inside: dialog.contains(focused) };
+    });
+    try {
+      await lesson.clickControl('ＤＥ');
+      await page.focus('[data-control="Command1"]');
+      for (const key of ['?', 'F1']) {
+        await page.keyboard.press(key);
+        assert.deepEqual(await state(), { open: true, focused: 'button', inside: true }, `${key} opens it with the focus on 閉じる`);
+        const listed = await page.evaluate(() => [...document.querySelectorAll('#keys table')].map((t) => ({
+          title: t.caption.textContent, keys: [...t.querySelectorAll('kbd')].map((k) => k.textContent),
+        })));
+        const { stops, board } = expectedKeys();
+        DESIGN.stops.forEach((stop, i) => {
+          const section = listed.find((s) => s.title.startsWith(stop.name));
+          assert.ok(section, `a part for ${stop.name}`);
+          assert.deepEqual(section.keys.sort(), stops[i], stop.name);
+        });
+        assert.deepEqual(listed.find((s) => s.title === 'メモと画像').keys.sort(), board);
+        // Keys meant for the lesson do nothing while it is open.
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('Escape');
+        assert.deepEqual(await state(), { open: false, focused: 'Command1', inside: false }, `closed after ${key}, the focus back`);
+      }
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+test('axe finds nothing with the list of keys open', { timeout: 60000 }, async () => {
+  if (!enginesToRun(['chromium']).length) return;
+  const lesson = await open('chromium', 'keys-axe');
+  try {
+    await lesson.clickControl('メモ');
+    await lesson.page.keyboard.press('F1');
+    await settle(lesson.page);
+    assert.deepEqual(await violations(lesson.page), []);
+    await lesson.shot('keys-open');
+  } finally {
+    await lesson.page.close();
+  }
+});

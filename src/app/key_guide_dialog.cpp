@@ -1,0 +1,51 @@
+// The list of keys laid out as the model gives it: a heading for each part, then its keys beside
+// what they do.
+#include "app/key_guide_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/fonts.h"
+#include "app/qt_design.h"
+#include "interaction/key_guide.h"
+
+namespace velmora {
+
+KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8(kKeyGuideTitle));
+    const auto font = [scale](const FontSpec& f) {
+        return toQFont(
+            FontSpec{static_cast<int16_t>(std::max(1, qRound(f.pixelSize * scale))), f.bold});
+    };
+    setFont(font(design::kDefaultFont));
+    auto* layout = new QVBoxLayout(this);
+    for (const KeyGuideSection& section : KeyGuide()) {
+        auto* title = new QLabel(QString::fromStdString(section.title), this);
+        title->setFont(font(design::kF12B));
+        layout->addWidget(title);
+        auto* lines = new QGridLayout;
+        lines->setColumnStretch(1, 1);
+        int row = 0;
+        for (const KeyGuideLine& line : section.lines) {
+            auto* keys = new QLabel(QString::fromStdString(KeysText(line)), this);
+            auto* does = new QLabel(QString::fromStdString(line.does), this);
+            keys->setBuddy(does);
+            lines->addWidget(keys, row, 0);
+            lines->addWidget(does, row, 1);
+            ++row;
+        }
+        layout->addLayout(lines);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close =
+        buttons->addButton(QString::fromUtf8(kKeyGuideClose), QDialogButtonBox::RejectRole);
+    close->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+}  // namespace velmora

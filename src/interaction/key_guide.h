@@ -1,0 +1,39 @@
+// The list of keys that キーの使い方, ? and F1 open, in the lesson's language: those of gamen's
+// stops as their table gives them, those of the controls, and those of the board's commands. Both
+// front ends show it as it is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// One line: its keys, each as its caps read ("↑", "Shift＋Page Up", "Ctrl＋Z"), and what they do.
+struct KeyGuideLine {
+    std::vector<std::string> keys;
+    std::string does;
+};
+
+struct KeyGuideSection {
+    std::string title;
+    std::vector<KeyGuideLine> lines;
+};
+
+inline constexpr char kKeyGuideTitle[] = "キーの使い方";
+inline constexpr char kKeyGuideClose[] = "閉じる";
+// Between the keys of a line as they are shown.
+inline constexpr char kKeyGuideBetween[] = "、";
+
+std::vector<KeyGuideSection> KeyGuide();
+
+// A line's keys as they are shown: joined by kKeyGuideBetween.
+std::string KeysText(const KeyGuideLine& line);
+
+// The list as the design data's JSON object: its title, its close button's caption, what stands
+// between a line's keys, and its sections with their lines.
+std::string KeyGuideJson();
+
+// Every text of the list, for the embedded face.
+std::string KeyGuideText();
+
+}  // namespace velmora
