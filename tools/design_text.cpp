@@ -5,7 +5,6 @@
 
 #include "figure/board_design.h"
 #include "figure/design.h"
-#include "interaction/key_guide.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmora;
@@ -17,7 +16,7 @@ int main(int argc, char* argv[]) {
     for (const ControlDesign& c : design::kControls) out << design::caption(c.id) << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
     for (const BoardCommandDesign& c : design::kBoardCommands) out << c.caption << '\n';
-    out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n' << KeyGuideText();
+    out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n';
     out << design::kValueCharacters << '\n'
         << text(Text::Ended) << '\n'
         << text(Text::Restart) << '\n';

@@ -1,12 +1,11 @@
 // キーの使い方: the list of the lesson's keys in a modal dialog, as the model writes it into the
-// design data. ? or F1 opens it; Escape or 閉じる closes it, and the focus goes back where it was.
+// design data, in the browser's own face: the lesson's holds only the glyphs of its captions. ? or F1 opens it; Escape or 閉じる closes it, and the focus goes back where it was.
 export class KeyGuide {
   constructor(design, parent) {
     const { title, close, sections } = design.keyGuide;
     this.dialog = document.createElement('dialog');
     this.dialog.id = 'keys';
     this.dialog.setAttribute('aria-labelledby', 'keys-title');
-    this.dialog.style.fontFamily = `"${design.fontFamily}", sans-serif`;
     const heading = Object.assign(document.createElement('h2'), { id: 'keys-title', textContent: title });
     this.dialog.append(heading);
     for (const section of sections) {

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/fonts.h"
 #include "app/qt_design.h"
 #include "interaction/key_guide.h"
 
@@ -17,11 +16,16 @@ namespace velmora {
 
 KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(kKeyGuideTitle));
-    const auto font = [scale](const FontSpec& f) {
-        return toQFont(
-            FontSpec{static_cast<int16_t>(std::max(1, qRound(f.pixelSize * scale))), f.bold});
+    // In the desktop's own face at the lesson's scale: the embedded face holds only the glyphs of
+    // the window's captions, and a glyph added to it moves the metrics that the figure's captions
+    // are laid out by.
+    const auto font = [this, scale](const FontSpec& f) {
+        QFont q = this->font();
+        q.setPixelSize(std::max(1, qRound(f.pixelSize * scale)));
+        q.setBold(f.bold);
+        return q;
     };
-    setFont(font(design::kDefaultFont));
+    setFont(font(design::kF12));
     auto* layout = new QVBoxLayout(this);
     for (const KeyGuideSection& section : KeyGuide()) {
         auto* title = new QLabel(QString::fromStdString(section.title), this);
