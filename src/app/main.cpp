@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "app/fonts.h"
@@ -65,6 +66,28 @@ bool qtUsesXcbOnly(int argc, char* argv[]) {
     return strcasecmp(platform, "xcb") == 0 || strncasecmp(platform, "xcb:", 4) == 0;
 }
 
+// The language of the program's messages, as of its captions: see language_choice.h.
+velmora::Language language = velmora::Language::ja;
+
+// One line on the terminal: `text` with each "{}" filled by the next of `values`, in the program's
+// language, then in English for whoever reads the log.
+void say(velmora::Text text, std::initializer_list<std::string> values = {}) {
+    const auto filled = [&](velmora::Language in) {
+        std::string line = velmora::text(text, in);
+        size_t at = 0;
+        for (const std::string& value : values) {
+            at = line.find("{}", at);
+            if (at == std::string::npos) break;
+            line.replace(at, 2, value);
+            at += value.size();
+        }
+        return line;
+    };
+    std::string line = "velmora: " + filled(language);
+    if (language != velmora::Language::en) line += " / " + filled(velmora::Language::en);
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
 // Qt aborts when it cannot open the X display or its screen, advising a reinstall. Open it first
 // (the one of -display, as Qt does, or of DISPLAY), and if that fails say which one in a single
 // line.
@@ -77,17 +100,10 @@ bool xDisplayOpens(int argc, char* argv[]) {
     xcb_disconnect(connection);
     if (opened) return true;
     if (name == nullptr) name = std::getenv("DISPLAY");
-    if (name == nullptr) {
-        std::fputs(
-            "velmora: X ディスプレイを開けません（DISPLAY が設定されていません）/ "
-            "cannot open an X display: DISPLAY is not set\n",
-            stderr);
-        return false;
-    }
-    const std::string shown = printable(name);
-    std::fprintf(stderr,
-                 "velmora: X ディスプレイ「%s」を開けません / cannot open X display \"%s\"\n",
-                 shown.c_str(), shown.c_str());
+    if (name == nullptr)
+        say(velmora::Text::NoDisplaySet);
+    else
+        say(velmora::Text::DisplayNotOpened, {printable(name)});
     return false;
 }
 
@@ -119,24 +135,14 @@ bool waylandCompositorThere() {
 QtMessageHandler qtHandler = nullptr;
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const char* lost = nullptr;
     if (message.startsWith(QLatin1String("The X11 connection broke"))) {
-        lost =
-            "velmora: X サーバーとの接続が切れたため終了します / the connection to the X server "
-            "was lost; quitting\n";
+        say(velmora::Text::X11Lost);
     } else if (message.startsWith(QLatin1String("The Wayland connection"))) {
-        lost = waylandCompositorThere()
-                   ? "velmora: Wayland コンポジターがこのプログラムとの接続を切ったため終了します"
-                     "（コンポジターは動いています）/ the Wayland compositor ended its connection "
-                     "to the program, and is still running; quitting\n"
-                   : "velmora: Wayland コンポジターとの接続が切れたため終了します / the connection "
-                     "to the Wayland compositor was lost; quitting\n";
-    }
-    if (lost == nullptr) {
+        say(waylandCompositorThere() ? velmora::Text::WaylandEnded : velmora::Text::WaylandLost);
+    } else {
         if (qtHandler) qtHandler(type, context, message);
         return;
     }
-    std::fputs(lost, stderr);
     std::_Exit(1);
 }
 
@@ -146,12 +152,7 @@ void keepScaleFactorsAtLeastOne() {
         const QByteArray given = qgetenv(name);
         const QByteArray raised = velmora::scaleFactorsAtLeastOne(given);
         if (raised.isNull()) continue;
-        const std::string shown = printable(given.toStdString());
-        std::fprintf(stderr,
-                     "velmora: %s %s の 1 未満の倍率は 1 として表示します（ウィンドウは小さく"
-                     "できます）/ %s %s: a factor below 1 is taken as 1 (the window can be made "
-                     "smaller instead)\n",
-                     name, shown.c_str(), name, shown.c_str());
+        say(velmora::Text::ScaleBelowOne, {name, printable(given.toStdString())});
         qputenv(name, raised);
     }
 }
@@ -159,6 +160,17 @@ void keepScaleFactorsAtLeastOne() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The choices of this program kept for the next start, in the user's settings folder. The
+    // language comes first: the messages below are in it.
+    QSettings kept(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const velmora::LanguageChoice choice = velmora::chooseLanguage(arguments, kept);
+    language = choice.language;
+    if (!choice.unknown.isEmpty())
+        say(velmora::Text::UnknownLanguage,
+            {printable(choice.unknown.toStdString()), velmora::languageTags().toStdString()});
+
     if (qtUsesXcbOnly(argc, argv) && !xDisplayOpens(argc, argv)) return 1;
     keepScaleFactorsAtLeastOne();
     qtHandler = qInstallMessageHandler(onQtMessage);
@@ -172,20 +184,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(windowIcon());
     velmora::installDesignFonts();
 
-    // The choices of this program kept for the next start, in the user's settings folder.
-    QSettings kept(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
-    const velmora::LanguageChoice choice = velmora::chooseLanguage(QApplication::arguments(), kept);
-    if (!choice.unknown.isEmpty()) {
-        const std::string given = printable(choice.unknown.toStdString());
-        const std::string tags = velmora::languageTags().toStdString();
-        std::fprintf(stderr,
-                     "velmora: 言語「%s」はありません（%s から選べます）/ no language \"%s\": "
-                     "--lang takes one of %s\n",
-                     given.c_str(), tags.c_str(), given.c_str(), tags.c_str());
-    }
-
     velmora::MainWindow window;
-    window.setLanguage(choice.language);
+    window.setLanguage(language);
     window.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
-"""No usable X display: one line in Japanese and English that names it, and exit status 1. The
-X server going away under the running program: one such line too, and exit status 1.
+"""No usable X display: one line in Japanese and English that names it, and exit status 1; in
+another language chosen by --lang or kept, that language and English. The X server going away
+under the running program: one such line too, and exit status 1.
 
 Other platforms, and a display named by -display alone, must still start the program.
 """
@@ -8,6 +9,7 @@ import os
 import re
 import socket
 import subprocess
+import tempfile
 import time
 
 import harness
@@ -158,6 +160,30 @@ def main():
         finally:
             xvfb.stop()
     check_starts(args, 'offscreen without DISPLAY', {'QT_QPA_PLATFORM': 'offscreen'}, [])
+    check_refusal_in_languages(args.program, unused)
+
+
+def check_refusal_in_languages(program, unused):
+    """The refusal in the language that --lang chooses, or that was kept from the last start,
+    then in English; in English alone for English. The choice is kept in a settings folder of the
+    test's own."""
+    named = '":%d"' % unused
+    with tempfile.TemporaryDirectory() as config:
+        env = {'DISPLAY': ':%d' % unused, 'XDG_CONFIG_HOME': config}
+        cases = [
+            ('--lang pt-BR', ['--lang', 'pt-BR'], 'não é possível abrir o display X ' + named),
+            ('pt-BR kept', [], 'não é possível abrir o display X ' + named),
+            ('--lang=en', ['--lang=en'], None),
+        ]
+        for label, argv, said in cases:
+            done = subprocess.run([program] + argv, env=dict(base_env(), **env), capture_output=True,
+                                  stdin=subprocess.DEVNULL, timeout=RUN_TIMEOUT)
+            lines = done.stderr.decode('utf-8', errors='replace').splitlines()
+            english = 'velmora: cannot open X display ' + named
+            want = [english] if said is None else ['velmora: %s / cannot open X display %s' % (said, named)]
+            assert done.returncode == 1 and lines == want, '%s: status %s, said %r, not %r' % (
+                label, done.returncode, lines, want)
+            assert not JAPANESE.search(lines[0]), '%s: Japanese in %r' % (label, lines[0])
 
 
 if __name__ == '__main__':
