@@ -40,7 +40,11 @@ export class Layout {
     this.textProbe.style.font = `${small}px "${design.fontFamily}"`;
     this.textProbe.textContent = design.controls.map((c) => c.caption).join('');
     lesson.append(this.textProbe);
-    this.textWatch = new ResizeObserver(() => { if (this.mode) refit(); });
+    // It is seen at once, at the width that the first fit has just measured: that needs no second.
+    this.probeWidth = -1;
+    this.textWatch = new ResizeObserver(([entry]) => {
+      if (this.mode && entry.contentRect.width !== this.probeWidth) refit();
+    });
     this.textWatch.observe(this.textProbe);
   }
 
@@ -127,6 +131,12 @@ export class Layout {
   // CSS pixels from the lesson's, and its placement.
   fit() {
     const portrait = innerHeight > innerWidth;
+    // The first fit lays the design out before it measures the text, so that the browser lays out
+    // the page once for both where the text is the design's, as it nearly always is.
+    if (this.mode === null && !portrait) {
+      this.mode = 'design';
+      this.layoutDesign();
+    }
     const enlarged = this.textEnlarged() || this.designScale() < this.leastDesignScale;
     const mode = portrait || enlarged ? 'panel' : 'design';
     if (mode !== this.mode) {
@@ -186,7 +196,8 @@ export class Layout {
     const probe = this.textProbe;
     const ctx = document.createElement('canvas').getContext('2d');
     ctx.font = probe.style.font;
-    return probe.getBoundingClientRect().width > ctx.measureText(probe.textContent).width * TEXT_SLACK;
+    this.probeWidth = probe.getBoundingClientRect().width;
+    return this.probeWidth > ctx.measureText(probe.textContent).width * TEXT_SLACK;
   }
 
   // The largest uniform scale at which the whole window fits the viewport.
