@@ -119,12 +119,12 @@ const SHEETS = 4;              // 2 million pixels in all
 const GAP = 1;                 // a clear pixel between two pictures, whatever a copy samples
 const MAX_TEXTS = 65536;       // captions known by number before they all start afresh
 
-// How gamen's canvases are drawn on: opaque, and by the browser's software rasterizer, not the
-// GPU's. The GPU's smooths a line's edges a little otherwise with what else it draws at the same
-// time, so that only the whole figure drawn at once would give the same pixels every time; and a
-// copy between a canvas of each kind would read the GPU's pixels back. The caption sheets, the
-// still picture, the layer and the canvas shown are all of one kind.
-export const CANVAS = { alpha: false, willReadFrequently: true };
+// How gamen's canvases are drawn on: opaque; and in WebKit by the browser's own rasterizer, not
+// the GPU's, whose smoothing of a line's edges there depends a little on what it drew before, so
+// that a paint of part of the figure would not have the pixels of a paint of all of it. (Its
+// caption sheets too: a copy from a canvas of the GPU's to one of its own reads the GPU back.)
+const RASTER_HERE = typeof navigator !== 'undefined' && navigator.vendor?.startsWith('Apple') === true;
+export const CANVAS = { alpha: false, willReadFrequently: RASTER_HERE };
 
 const newCanvas = (width, height) => {
   if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(width, height);
@@ -137,7 +137,7 @@ const newCanvas = (width, height) => {
 class Sheet {
   constructor(width, height) {
     this.canvas = newCanvas(width, height);
-    this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
+    this.ctx = this.canvas.getContext('2d', { willReadFrequently: RASTER_HERE });
     this.width = width;
     this.height = height;
     this.shelves = [];  // { top, height, x }
@@ -487,15 +487,21 @@ export class Damage {
     return false;
   }
 
-  // The runs as rectangles of whole canvas pixels, cut to the drawing area's rows, into `out`:
-  // x, y, width, height, x, y, ...
-  rectangles([, ay, , ah], out) {
+  // The runs as rectangles of whole canvas pixels, cut to the drawing area's rows, as `ctx`'s
+  // path; returns how many.
+  path(ctx, [, ay, , ah]) {
+    let count = 0;
+    ctx.beginPath();
     for (const r of this.used) {
       const top = Math.max(r * ROW, ay), bottom = Math.min((r + 1) * ROW, ay + ah);
       if (top >= bottom) continue;
       const runs = this.rows[r];
-      for (let i = 0; i < runs.length; i += 2) out.push(runs[i], top, runs[i + 1] - runs[i], bottom - top);
+      for (let i = 0; i < runs.length; i += 2) {
+        ctx.rect(runs[i], top, runs[i + 1] - runs[i], bottom - top);
+        ++count;
+      }
     }
+    return count;
   }
 }
 
@@ -587,12 +593,13 @@ export class Figure {
     this.canvas = canvas;
     // Opaque: the page composites one layer, the figure and the ink in it (see CANVAS).
     this.ctx = canvas.getContext('2d', CANVAS);
+    this.attributes = CANVAS;    // for the tests
     this.design = design;
     this.records = records;
     this.damage = new Damage();  // the ink adds its new strokes' extents here
     this.ids = [];               // the elements that the last paint drew
     this.drawn = 0;              // how many
-    this.rects = [];             // the rectangles that it put together (see Damage), none for all
+    this.rects = 0;              // how many rectangles it put together, none for all
     this.layer = null;           // see paint()
     this.whole = false;          // whether the last paint was of the whole canvas
   }
@@ -601,10 +608,7 @@ export class Figure {
   layerOf({ width, height }) {
     if (this.layer?.canvas.width !== width || this.layer.canvas.height !== height) {
       if (this.layer) this.layer.canvas.width = this.layer.canvas.height = 0;  // its memory back at once
-      // A canvas of the page's own kind, not an OffscreenCanvas, which WebKit may draw otherwise.
-      const canvas = document.createElement('canvas');
-      Object.assign(canvas, { width, height });
-      this.layer = canvas.getContext('2d', CANVAS);
+      this.layer = newCanvas(width, height).getContext('2d', CANVAS);
     }
     return this.layer;
   }
@@ -619,7 +623,7 @@ export class Figure {
       const shownChanged = model.refresh(records);
       damage.clear();
       this.drawn = paintFigure(ctx, design, records, placement, still);
-      this.rects.length = 0;
+      this.rects = 0;
       return shownChanged;
     }
     for (let i = 0; i < changes; ++i) damage.add(records[model.changed(i)].extent ?? NONE);
@@ -631,7 +635,7 @@ export class Figure {
       place(r, design.fontFamily, placement, area);
       damage.add(r.extent);
     }
-    this.drawn = this.rects.length = 0;
+    this.drawn = this.rects = 0;
     if (damage.empty) return shownChanged;
     damage.merge();
     const { ids } = this;
@@ -643,16 +647,16 @@ export class Figure {
     takePictures(design.fontFamily, records, ids, count, placement);
     // The elements are drawn on a layer of the canvas's size, under the drawing area's clip as the
     // whole figure's paint has it, and only the damage is copied onto the canvas: a clip that cuts
-    // across a line changes how the browser smooths its edges, even inside the clip.
+    // across a line changes how the browser smooths its edges, even inside the clip. A copy of
+    // whole pixels through the damage's clip is exact, and one copy costs less than one a
+    // rectangle.
     const layer = this.layerOf(this.canvas);
-    const rects = this.rects;
-    rects.length = 0;
-    damage.rectangles(area, rects);
     layer.setTransform(1, 0, 0, 1, 0, 0);
-    for (let i = 0; i < rects.length; i += 4) {
-      layer.drawImage(still, rects[i], rects[i + 1], rects[i + 2], rects[i + 3],
-                      rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
-    }
+    layer.save();
+    this.rects = damage.path(layer, area);
+    layer.clip();
+    layer.drawImage(still, 0, 0);
+    layer.restore();
     layer.save();
     layer.beginPath();
     layer.rect(...area);
@@ -660,10 +664,11 @@ export class Figure {
     drawElements(layer, records, ids, count, placement);
     layer.restore();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    for (let i = 0; i < rects.length; i += 4) {
-      ctx.drawImage(layer.canvas, rects[i], rects[i + 1], rects[i + 2], rects[i + 3],
-                    rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
-    }
+    ctx.save();
+    damage.path(ctx, area);
+    ctx.clip();
+    ctx.drawImage(layer.canvas, 0, 0);
+    ctx.restore();
     damage.clear();
     this.drawn = count;
     return shownChanged;

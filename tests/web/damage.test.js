@@ -28,8 +28,7 @@ async function playAndCompare() {
     p.handled();
   };
   const whole = document.createElement('canvas');
-  // Drawn as the page draws gamen: opaque, by the software rasterizer.
-  const wholeCtx = whole.getContext('2d', { alpha: false, willReadFrequently: true });
+  const wholeCtx = whole.getContext('2d', p.surface.figure.attributes);  // as gamen's canvas
   const results = {};
   let current = null;
   let middle = false;  // whether DE stands halfway between A and BC, far from both
