@@ -138,10 +138,14 @@ class Bench {
     const metrics0 = cdp && await taskTime(cdp);
     const sent = [];
     const t0 = performance.now();
+    // WebKit's driver takes one action at a time: there each move waits for the last.
+    const oneByOne = this.engine === 'webkit';
     for (let i = 0; i < rest.length; ++i) {
       const [x, y] = at(rest[i]);
-      sent.push(cdp ? cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, button: 'left', buttons: 1 })
-        : page.mouse.move(x, y));
+      const move = cdp ? cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, button: 'left', buttons: 1 })
+        : page.mouse.move(x, y);
+      if (oneByOne) await move;
+      else sent.push(move);
       await sleep(t0 + (i + 1) * PACE_MS - performance.now());
     }
     await Promise.all(sent);
@@ -340,6 +344,8 @@ async function firstFigures(bench, rect) {
     }
     for (let j = 0; j <= runs; ++j) {
       for (const kind of ['page', 'floor']) {
+        // A tab behind the other gets no animation frames in Firefox.
+        await open[kind].page.bringToFront?.();
         await open[kind].page.reload();
         const w = await shown(open[kind].page);
         if (j > 0) warm[kind].push(w);
