@@ -5,6 +5,7 @@
 #include "figure/board_design.h"
 #include "figure/design.h"
 #include "figure/form1.h"
+#include "figure/profiles.h"
 #include "interaction/key_guide.h"
 #include "interaction/stops.h"
 
@@ -73,6 +74,37 @@ const char* kindName(ControlKind kind) {
     return "";
 }
 
+std::string look(const Look& l) {
+    return "{\"color\":" + colour(l.color) + ",\"width\":" + number(l.width) +
+           ",\"dash\":" + pair(l.dash, l.gap) + ",\"mark\":\"" +
+           (l.mark == Mark::Underline ? "underline" : "") + "\"}";
+}
+
+// A profile, with each element's looks by the colours that the lesson gives it: its design's, and
+// the held colour for DE. The standard profile has none: the model's colours are drawn.
+std::string profile(const ProfileDesign& p) {
+    std::string j = "{\"key\":" + quoted(p.key) + ",\"name\":" + quoted(p.name) +
+                    ",\"surfaceColor\":" + colour(p.surface) +
+                    ",\"stopRing\":" + colour(p.stopRing) + ",\"ink\":[";
+    for (size_t i = 0; i < kInkColors.size(); ++i)
+        j += std::string(i ? "," : "") + "[" + colour(kInkColors[i]) + "," + colour(p.ink[i]) + "]";
+    j += "],\"elements\":";
+    if (p.asDesigned) return j + "null}";
+    j += "[";
+    for (size_t i = 0; i < design::kElements.size(); ++i) {
+        const ElementDesign& e = design::kElements[i];
+        j += std::string(i ? "," : "") + "[";
+        const Color froms[] = {e.color, kHeldColor};
+        for (size_t k = 0; k < 2; ++k) {
+            const Look* l = LookOf(p, e.id, froms[k]);
+            if (k > 0 && l == LookOf(p, e.id, froms[0])) break;
+            j += std::string(k ? "," : "") + "[" + colour(froms[k]) + "," + look(*l) + "]";
+        }
+        j += "]";
+    }
+    return j + "]}";
+}
+
 }  // namespace
 
 std::string LanguagesJson() {
@@ -118,6 +150,15 @@ std::string DesignJson(Language language) {
     j += "]";
     j += ",\"languages\":" + LanguagesJson();
     j += ",\"stops\":" + StopsJson(design::kStops);
+    j += ",\"view\":{\"caption\":" + quoted(design::kViewCaption) + ",\"place\":[" +
+         number(design::kViewPlace.left) + "," + number(design::kViewPlace.top) + "," +
+         number(design::kViewPlace.width) + "," + number(design::kViewPlace.height) +
+         "],\"font\":" + font(design::kViewFont) + ",\"colours\":" + quoted(design::kColoursRow) +
+         "}";
+    j += ",\"profiles\":[";
+    for (size_t i = 0; i < design::kProfiles.size(); ++i)
+        j += (i ? "," : "") + profile(design::kProfiles[i]);
+    j += "]";
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {
         const ControlDesign& c = design::kControls[i];
