@@ -5,6 +5,7 @@
 
 #include "figure/board_design.h"
 #include "figure/design.h"
+#include "figure/profiles.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmora;
@@ -19,7 +20,8 @@ int main(int argc, char* argv[]) {
     out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n';
     out << design::kValueCharacters << '\n'
         << text(Text::Ended) << '\n'
-        << text(Text::Restart) << '\n';
+        << text(Text::Restart) << '\n'
+        << design::kViewCaption << '\n';
     out.close();
     if (!out) {
         std::fprintf(stderr, "design_text: cannot write %s\n", argv[1]);

@@ -1,4 +1,4 @@
-// The focus ring's four strips, in the design's colour.
+// The focus ring's four strips, in one colour.
 #include "app/focus_ring.h"
 
 #include <QFocusFrame>
@@ -17,11 +17,10 @@ class Side : public QFocusFrame {
         setAttribute(Qt::WA_OpaquePaintEvent);
         hide();
     }
+    QColor colour = toQColor(design::kFocusRing);
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), toQColor(design::kFocusRing));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
 }  // namespace
@@ -30,10 +29,11 @@ FocusRing::FocusRing(QWidget* window) {
     for (QWidget*& side : sides_) side = new Side(window);
 }
 
-void FocusRing::surround(const QRect& inside, int width) {
+void FocusRing::surround(const QRect& inside, int width, const QColor& colour) {
     const QRect outer = inside.adjusted(-width, -width, width, width);
-    if (outer == outer_ && sides_[0]->isVisible()) return;
+    if (outer == outer_ && colour == colour_ && sides_[0]->isVisible()) return;
     outer_ = outer;
+    colour_ = colour;
     const QRect places[] = {
         QRect(outer.left(), outer.top(), outer.width(), width),           // top
         QRect(outer.left(), inside.bottom() + 1, outer.width(), width),   // bottom
@@ -41,7 +41,9 @@ void FocusRing::surround(const QRect& inside, int width) {
         QRect(inside.right() + 1, inside.top(), width, inside.height()),  // right
     };
     for (size_t i = 0; i < sides_.size(); ++i) {
+        static_cast<Side*>(sides_[i])->colour = colour;
         sides_[i]->setGeometry(places[i]);
+        sides_[i]->update();
         sides_[i]->show();
         sides_[i]->raise();
     }

@@ -100,6 +100,18 @@ void GamenView::setScale(qreal scale) {
     update();  // laid out afresh before the paint, with the geometry that comes with the scale
 }
 
+void GamenView::setProfile(const ProfileDesign& profile) {
+    if (&profile == profile_) return;
+    profile_ = &profile;
+    ink_.setProfile(profile);
+    // Everything at once: the pictures of the labels are of the old colours.
+    fonts_.clear();
+    still_ = QImage();
+    for (size_t i = 0; i < kElementCount; ++i) place(i);
+    lastDirty_ = rect();
+    update();
+}
+
 void GamenView::layOut() {
     // Qt gives a widget the device pixels between its corners, each rounded to the nearest.
     const qreal ratio = devicePixelRatioF();
@@ -155,11 +167,11 @@ const GamenView::Caption& GamenView::caption(const LabelElement& label) {
     return it->second;
 }
 
-const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
+const GamenView::LabelPicture& GamenView::picture(const LabelElement& label, const Placed& placed,
                                                   const QPoint& quarter) {
     FontCache& f = fontFor(label.Font);
     std::string key = label.Caption;
-    const Color colours[] = {label.ForeColor, label.BackColor};
+    const Color colours[] = {placed.fore, placed.back};
     for (const Color& c : colours) key += {'\0', char(c.r), char(c.g), char(c.b)};
     key += {char(quarter.x()), char(quarter.y())};
     auto it = f.pictures.find(key);
@@ -175,9 +187,9 @@ const GamenView::LabelPicture& GamenView::picture(const LabelElement& label,
     // The box in whole pixels: an antialiased one would cost many times more.
     const auto whole = [](const QPointF& q) { return QPoint(qRound(q.x()), qRound(q.y())); };
     const QRect box(whole(at), whole(at + QPointF(c.size.width(), c.size.height())) - QPoint(1, 1));
-    p.fillRect(box, toQColor(label.BackColor));
+    p.fillRect(box, toQColor(placed.back));
     p.setFont(f.font);
-    p.setPen(toQColor(label.ForeColor));
+    p.setPen(toQColor(placed.fore));
     p.drawText(at + QPointF(0, c.ascent), QString::fromStdString(label.Caption));
     p.end();
     if (f.pictureBytes + image.sizeInBytes() > kMaxPictureBytes) {
@@ -205,8 +217,16 @@ void GamenView::place(size_t element) {
     if (design::element(id).kind == ElementKind::Line) {
         const LineElement& l = form_.line(id);
         if (!l.Visible) return;
-        placed.line = placement_.line(l);
-        placed.pen = LinePen{placement_.lineWidth(l), toQColor(l.BorderColor).rgb()};
+        const Look* look = LookOf(*profile_, id, l.BorderColor);
+        if (look) {
+            const qreal k = placement_.surface.scale;
+            placed.line = placement_.line(l, look->width);
+            placed.pen = LinePen{look->width * k, toQColor(look->color).rgb(), look->dash * k,
+                                 look->gap * k};
+        } else {
+            placed.line = placement_.line(l, l.BorderWidth);
+            placed.pen = LinePen{placement_.lineWidth(l), toQColor(l.BorderColor).rgb()};
+        }
         const QLineF inWidget(widget.unmap(placed.line.p1()), widget.unmap(placed.line.p2()));
         extent.addLine(inWidget, placed.pen.width / 2 / widget.scale + margin, areaInWidget_);
     } else {
@@ -214,6 +234,20 @@ void GamenView::place(size_t element) {
         if (!l.Visible) return;
         placed.corner = placement_.corner(l);
         placed.caption = caption(l);
+        const Look* look = LookOf(*profile_, id, l.ForeColor);
+        placed.fore = look ? look->color : l.ForeColor.get();
+        placed.back = InkColorOf(*profile_, l.BackColor);
+        placed.underline = QLineF();
+        if (look && look->mark == Mark::Underline) {
+            // Along the box's foot, within it: the values' digits stand on the baseline above.
+            const qreal width = look->width * placement_.surface.scale;
+            const qreal y = placed.corner.y() + placed.caption.size.height() - width / 2;
+            // Its round ends within the box too.
+            placed.underline =
+                QLineF(placed.corner.x() + width / 2, y,
+                       placed.corner.x() + placed.caption.size.width() - width / 2, y);
+            placed.pen = LinePen{width, toQColor(look->color).rgb()};
+        }
         const QRectF inWidget = widget.unmap(placed.caption.bounds(placed.corner));
         extent.addBox(inWidget.adjusted(-margin, -margin, margin, margin) & areaInWidget_);
     }
@@ -334,7 +368,7 @@ void GamenView::paintLayer(const Pixels& pixels, const QRegion& clip, const QIma
         if (design::element(id).kind == ElementKind::Line) {
             drawLine(pixels, inside, p.line, p.pen);
         } else {
-            drawLabel(pixels, inside, form_.label(id), p.corner, p.caption);
+            drawLabel(pixels, inside, form_.label(id), p);
         }
     }
 }
@@ -354,16 +388,18 @@ void GamenView::drawBorder(QImage& image) const {
 }
 
 void GamenView::drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& l,
-                          const QPointF& at, const Caption& c) {
-    const QRectF bounds = c.bounds(at);
+                          const Placed& placed) {
+    const QPointF& at = placed.corner;
+    const QRectF bounds = placed.caption.bounds(at);
     if (bounds.isEmpty() || !bounds.intersects(placement_.area) ||
         !clip.intersects(bounds.toAlignedRect()))
         return;
     // The corner in quarters of a device pixel, past the whole one at or before it.
     const QPoint quarters(qRound(at.x() * 4), qRound(at.y() * 4));
     const QPoint whole(qFloor(quarters.x() / 4.0), qFloor(quarters.y() / 4.0));
-    const LabelPicture& picture = this->picture(l, quarters - whole * 4);
+    const LabelPicture& picture = this->picture(l, placed, quarters - whole * 4);
     drawImage(to, clip, whole + picture.corner, picture.image, picture.box);
+    if (!placed.underline.isNull()) drawLine(to, clip, placed.underline, placed.pen);
 }
 
 void GamenView::paintEvent(QPaintEvent* event) {

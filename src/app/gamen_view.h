@@ -26,6 +26,7 @@
 #include "app/placement.h"
 #include "app/raster.h"
 #include "figure/form1.h"
+#include "figure/profiles.h"
 #include "interaction/controller.h"
 
 namespace velmora {
@@ -39,6 +40,10 @@ class GamenView : public QWidget {
 
     // Widget pixels to a design pixel: the window sets the lesson's scale before the geometry.
     void setScale(qreal scale);
+
+    // The profile that gamen is drawn in: all of it, the ink too, is drawn again in a new one.
+    void setProfile(const ProfileDesign& profile);
+    const ProfileDesign& profile() const { return *profile_; }
 
     // Redraws what the model reports as changed, and new ink, and asks Qt to show it.
     void syncFromModel();
@@ -134,6 +139,8 @@ class GamenView : public QWidget {
         LinePen pen;
         QPointF corner;  // a label's box's corner, with its caption's metrics
         Caption caption;
+        Color fore, back;  // a label's, as the profile draws them
+        QLineF underline;  // a label's underline, drawn with `pen`; null for none
     };
     struct FontCache {
         QFont font;
@@ -147,7 +154,8 @@ class GamenView : public QWidget {
     // changed, everything is drawn again.
     void layOut();
     FontCache& fontFor(const FontSpec& wanted);
-    const LabelPicture& picture(const LabelElement& label, const QPoint& quarter);
+    const LabelPicture& picture(const LabelElement& label, const Placed& placed,
+                                const QPoint& quarter);
     // Places an element on the device grid as the model has it now, and finds its extent from
     // that place: the drawing takes the same place, so that the two cannot disagree.
     void place(size_t element);
@@ -159,7 +167,7 @@ class GamenView : public QWidget {
     void paintStill(size_t below);
     void drawBorder(QImage& image) const;
     void drawLabel(const Pixels& to, const QRegion& clip, const LabelElement& label,
-                   const QPointF& corner, const Caption& caption);
+                   const Placed& placed);
 
     // The stops as a screen reader should hear them: the events for what changed since it last
     // did, and the focus going to the stop that has the keys.
@@ -182,6 +190,7 @@ class GamenView : public QWidget {
     std::function<void()> handled_;
     InkImage ink_;
     const InkImage* painted_ = &ink_;  // the ink that paintLayer puts beneath the elements
+    const ProfileDesign* profile_ = &design::profile(Profile::Standard);
     qreal scale_ = 1;
 
     // The device grid: the picture covers the widget's device pixels as Qt maps them. The widget's

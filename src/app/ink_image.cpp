@@ -27,7 +27,8 @@ InkImage::InkImage()
 
 // The strokes and the image are given back: a surface without ink costs no memory.
 void InkImage::Clear(Color background) {
-    background_ = toQColor(background);
+    surface_ = background;
+    background_ = toQColor(InkColorOf(*profile_, background));
     std::vector<Segment>().swap(strokes_);
     image_ = pending_ = QImage();
     dirty_ = kArea;
@@ -39,11 +40,24 @@ void InkImage::Stroke(float x1, float y1, float x2, float y2, Color color, int16
     QLineF line(x1, y1, x2, y2);
     // Only what lies within the surface shows; clipping first keeps far-off points harmless.
     if (!clipToArea(line, kArea.adjusted(-w, -w, w, w))) return;
-    strokes_.push_back({float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()),
-                        toQColor(color).rgb(), w, kind});
+    strokes_.push_back(
+        {float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), color, w, kind});
     draw(Pixels(raster()), strokes_.back());
     const qreal r = w / 2.0 + 2;
     dirty_ |= QRectF(line.p1(), line.p2()).normalized().adjusted(-r, -r, r, r);
+}
+
+void InkImage::setProfile(const ProfileDesign& profile) {
+    if (&profile == profile_) return;
+    profile_ = &profile;
+    background_ = toQColor(InkColorOf(profile, surface_));
+    dirty_ = kArea;
+    pending_ = QImage();
+    next_ = 0;
+    image_ = QImage();
+    if (strokes_.empty()) return;
+    const Pixels to(raster());
+    for (const Segment& s : strokes_) draw(to, s);
 }
 
 void InkImage::setScale(qreal scale, const QSize& size) {
@@ -98,7 +112,7 @@ QImage& InkImage::raster() {
 
 void InkImage::draw(const Pixels& to, const Segment& s) const {
     const QLineF line(s.x1 * scale_, s.y1 * scale_, s.x2 * scale_, s.y2 * scale_);
-    const LinePen pen{s.width * scale_, s.colour};
+    const LinePen pen{s.width * scale_, toQColor(InkColorOf(*profile_, s.colour)).rgb()};
     // An antialiased eraser would leave a fringe of the ink that it blends with.
     if (s.kind == PenKind::Eraser) {
         fillLine(to, line, pen);

@@ -14,6 +14,7 @@
 
 #include "app/raster.h"
 #include "figure/elements.h"
+#include "figure/profiles.h"
 
 namespace velmora {
 
@@ -24,6 +25,9 @@ class InkImage final : public InkSurface {
     void Clear(Color background) override;
     void Stroke(float x1, float y1, float x2, float y2, Color color, int16_t width,
                 PenKind kind) override;
+
+    // The profile that the ink and the surface are drawn in: all of the ink is drawn again in it.
+    void setProfile(const ProfileDesign& profile);
 
     // Device pixels to a surface pixel, and the raster's size in device pixels.
     void setScale(qreal scale, const QSize& size);
@@ -46,20 +50,22 @@ class InkImage final : public InkSurface {
   private:
     struct Segment {
         float x1, y1, x2, y2;  // surface pixels, cut to the surface
-        QRgb colour;
-        int16_t width;  // pixels, at least 1: with the kind in the room of a float
+        Color colour;          // the model's: the profile's own is taken as it is drawn
+        int16_t width;         // pixels, at least 1: with the kind in the room of a float
         PenKind kind;
     };
     QImage& raster();  // made at the first stroke
     void draw(const Pixels& to, const Segment& s) const;
 
+    const ProfileDesign* profile_ = &design::profile(Profile::Standard);
     std::vector<Segment> strokes_;
     qreal scale_ = 1;
     QSize size_;
     QImage image_;
     QImage pending_;  // the strokes drawn again at the scale, up to next_
     size_t next_ = 0;
-    QRegion whole_;  // all of the raster
+    QRegion whole_;                          // all of the raster
+    Color surface_ = design::kSurfaceColor;  // the model's background, and as drawn:
     QColor background_;
     QRectF dirty_;
 };

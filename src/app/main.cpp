@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/scale_factors.h"
 #include "figure/design.h"
+#include "figure/profiles.h"
 
 namespace {
 
@@ -157,6 +158,32 @@ void keepScaleFactorsAtLeastOne() {
     }
 }
 
+// The colour profile: the one that --colors names (--colors=projector, or --colors projector), else
+// the one last chosen in the panel on this device, else the design's own. A name that is none of
+// them is said, and left aside.
+const velmora::ProfileDesign& startingProfile(const QStringList& args, const QSettings& kept) {
+    const QString option = QStringLiteral("--colors");
+    for (int i = 1; i < args.size(); ++i) {
+        QString given;
+        if (args[i].startsWith(option + QLatin1Char('='))) {
+            given = args[i].mid(option.size() + 1);
+        } else if (args[i] == option && i + 1 < args.size()) {
+            given = args[i + 1];
+        } else {
+            continue;
+        }
+        if (const auto* p = velmora::ProfileByKey(given.toUtf8().constData())) return *p;
+        const std::string shown = printable(given.toStdString());
+        std::fprintf(stderr,
+                     "velmora: --colors %s という配色はありません（standard、colour-vision、"
+                     "projector）/ no colour profile \"%s\" (standard, colour-vision, projector)\n",
+                     shown.c_str(), shown.c_str());
+    }
+    const QByteArray keptKey = kept.value(QStringLiteral("colors")).toString().toUtf8();
+    if (const auto* p = velmora::ProfileByKey(keptKey.constData())) return *p;
+    return velmora::design::profile(velmora::Profile::Standard);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -186,6 +213,12 @@ int main(int argc, char* argv[]) {
 
     velmora::MainWindow window;
     window.setLanguage(language);
+    // The profile chosen in the panel is kept on this device for the next start.
+    window.setProfile(startingProfile(QCoreApplication::arguments(), kept));
+    window.profileChosen = [&kept](const velmora::ProfileDesign& p) {
+        kept.setValue(QStringLiteral("colors"), QString::fromUtf8(p.key));
+        kept.sync();
+    };
     window.show();
     return app.exec();
 }

@@ -35,6 +35,7 @@
 #include "app/palette.h"
 #include "app/qt_design.h"
 #include "app/scale_factors.h"
+#include "app/view_panel.h"
 #include "interaction/board.h"
 
 namespace velmora {
@@ -206,6 +207,7 @@ MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
     setMinimumSize((kDesign / 4).toSize());
 
     buildControls();
+    buildView();
     setTabOrder();
     syncControls();
     const FirstPlace first = firstPlace(*this);
@@ -391,6 +393,38 @@ void MainWindow::tell(BoardCommand command) {
     QAccessible::updateAccessibility(&event);
 }
 
+// 表示, where the design has nothing, and its panel, whose first row chooses the colour profile.
+void MainWindow::buildView() {
+    view_ = new QPushButton(QString::fromUtf8(design::kViewCaption), this);
+    view_->setAccessibleName(QString::fromUtf8(design::kViewCaption));
+    view_->installEventFilter(this);
+    panel_ = new ViewPanel(this);  // a window of its own, none of this window's children
+    QStringList names;
+    for (const ProfileDesign& p : design::kProfiles) names << QString::fromUtf8(p.name);
+    panel_->addRow({QString::fromUtf8(design::kColoursRow), names,
+                    [this] { return static_cast<int>(profile().id); },
+                    [this](int index) {
+                        const ProfileDesign& chosen = design::kProfiles[static_cast<size_t>(index)];
+                        setProfile(chosen);
+                        if (profileChosen) profileChosen(chosen);
+                    }});
+    connect(view_, &QPushButton::clicked, this, [this] { panel_->openBelow(view_); });
+    setProfile(design::profile(Profile::Standard));
+}
+
+void MainWindow::setProfile(const ProfileDesign& profile) {
+    gamen_->setProfile(profile);
+    // A screen reader hears the profile with the control's name.
+    view_->setAccessibleDescription(QString::fromUtf8(design::kColoursRow) + QStringLiteral("：") +
+                                    QString::fromUtf8(profile.name));
+    panel_->sync();
+    placeFocusRing();
+}
+
+const ProfileDesign& MainWindow::profile() const {
+    return gamen_->profile();
+}
+
 void MainWindow::setTabOrder() {
     std::array<const ControlDesign*, kControlCount> order{};
     size_t n = 0;
@@ -401,6 +435,8 @@ void MainWindow::setTabOrder() {
     for (size_t i = 0; i < n; ++i) tabOrder_.push_back(widgets_[static_cast<size_t>(order[i]->id)]);
     n += board_.size();
     for (QPushButton* button : board_) tabOrder_.push_back(button);
+    tabOrder_.push_back(view_);  // last: the design's order stays as it was
+    ++n;
     for (size_t i = 0; i + 1 < n; ++i) QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
 }
 
@@ -437,6 +473,9 @@ void MainWindow::layOut() {
             static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale))), d.font.bold}));
         button->setGeometry(placeOf(d.place));
     }
+    view_->setFont(toQFont(FontSpec{
+        static_cast<int16_t>(std::max(1, qRound(design::kViewFont.pixelSize * scale))), false}));
+    view_->setGeometry(placeOf(design::kViewPlace));
     placeFocusRing();
     update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
 }
@@ -448,13 +487,15 @@ void MainWindow::placeFocusRing() {
     if (focused == gamen_) {
         // A stop dragged out of sight leaves the ring around all of gamen.
         const QRect stop = gamen_->stopRect();
+        // Around a stop, on the board, in the profile's colour for it.
         if (gamen_->ringShown())
             ring_.surround((stop.isEmpty() ? gamen_->rect() : stop).translated(gamen_->pos()),
-                           width);
+                           width,
+                           toQColor(stop.isEmpty() ? design::kFocusRing : profile().stopRing));
         else
             ring_.hide();
     } else if (focused && focused->isVisible() && focused->parentWidget() == this) {
-        ring_.surround(focused->geometry(), width);
+        ring_.surround(focused->geometry(), width, toQColor(design::kFocusRing));
     } else {
         ring_.hide();
     }
@@ -462,6 +503,10 @@ void MainWindow::placeFocusRing() {
 
 QRect MainWindow::focusRing() const {
     return ring_.outer();
+}
+
+QColor MainWindow::focusRingColour() const {
+    return ring_.colour();
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {

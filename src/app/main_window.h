@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/focus_ring.h"
 #include "app/placement.h"
 #include "figure/form1.h"
+#include "figure/profiles.h"
 #include "interaction/controller.h"
 
 class QAbstractButton;
@@ -24,6 +26,7 @@ class QStyle;
 namespace velmora {
 
 class GamenView;
+class ViewPanel;
 
 class MainWindow : public QWidget {
   public:
@@ -48,6 +51,15 @@ class MainWindow : public QWidget {
 
     // Where the focus ring stands, in window pixels; empty while none is shown.
     QRect focusRing() const;
+    QColor focusRingColour() const;
+
+    // The colour profile that gamen is drawn in, and what is told when the user chooses one.
+    void setProfile(const ProfileDesign& profile);
+    const ProfileDesign& profile() const;
+    std::function<void(const ProfileDesign&)> profileChosen;
+    // The 表示 control and its panel.
+    QPushButton* viewButton() const { return view_; }
+    ViewPanel* viewPanel() const { return panel_; }
 
     // The board's commands, as their controls and keys run them: the picture saved by way of a
     // question where to, or copied; undo and redo told to a screen reader.
@@ -73,6 +85,7 @@ class MainWindow : public QWidget {
     void handled();
     void syncControls();
     void buildControls();
+    void buildView();
     void setTabOrder();
     void layOut();
     // The ring around the focused control, or around gamen's stop when the keys brought it there.
@@ -88,6 +101,8 @@ class MainWindow : public QWidget {
     Form1 form_;
     Controller controller_;
     GamenView* gamen_ = nullptr;
+    QPushButton* view_ = nullptr;
+    ViewPanel* panel_ = nullptr;
     FocusRing ring_{this};
     QMetaObject::Connection focusFollower_;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control

@@ -45,10 +45,10 @@ struct Placement {
         return widget.unmap(surface.map(surfacePos));
     }
 
-    // A line as it is drawn. Odd widths sit on pixel centres, so that a one-pixel line stays one
-    // pixel wide.
-    QLineF line(const LineElement& l) const {
-        const qreal o = (l.BorderWidth % 2 != 0) ? 0.5 : 0.0;
+    // A line as it is drawn `width` surface pixels wide. Odd widths sit on pixel centres, so that
+    // a one-pixel line stays one pixel wide.
+    QLineF line(const LineElement& l, int16_t width) const {
+        const qreal o = (width % 2 != 0) ? 0.5 : 0.0;
         return QLineF(surface.map(QPointF(l.X1 + o, l.Y1 + o)),
                       surface.map(QPointF(l.X2 + o, l.Y2 + o)));
     }

@@ -53,9 +53,7 @@ struct RowsOf {
     const QRect* to;
 };
 
-}  // namespace
-
-void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen) {
+void drawSolidLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen) {
     const double x1 = line.x1(), y1 = line.y1(), dx = line.dx(), dy = line.dy();
     const double width = pen.width;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(dx) || !std::isfinite(dy) ||
@@ -122,6 +120,25 @@ void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const L
                 }
             }
         }
+    }
+}
+
+}  // namespace
+
+// A dashed line is its dashes, each a solid line of its own, so that its pixels too depend only on
+// the line and never on what part of it is drawn.
+void drawLine(const Pixels& to, const QRegion& clip, const QLineF& line, const LinePen& pen) {
+    const double length = line.length();
+    const double period = pen.dash + pen.gap;
+    // A line far beyond a screen's reach shows solid rather than as dashes that take long to count.
+    if (!(pen.dash > 0) || !(pen.gap > 0) || !(length / period < 100000)) {
+        drawSolidLine(to, clip, line, pen);
+        return;
+    }
+    for (double from = 0; from < length; from += period) {
+        const double upTo = std::min(from + pen.dash, length);
+        drawSolidLine(to, clip, QLineF(line.pointAt(from / length), line.pointAt(upTo / length)),
+                      pen);
     }
 }
 

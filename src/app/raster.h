@@ -14,6 +14,9 @@ namespace velmora {
 struct LinePen {
     qreal width;  // device pixels
     QRgb colour;  // with round ends
+    // A dashed line's dashes and the gaps between them, in device pixels from its first end, each
+    // dash with round ends of its own; 0 for a solid line.
+    qreal dash = 0, gap = 0;
 };
 
 // The pixels of a 32-bit image, looked up once for many lines.

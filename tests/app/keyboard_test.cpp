@@ -60,7 +60,8 @@ class KeyboardTest : public QObject {
     }
     void cleanup() { window_.reset(); }
 
-    // At the start the focus is on 初期画面, ringed; gamen joins the order once DE is shown.
+    // At the start the focus is on 初期画面, ringed; gamen joins the order once DE is shown. 表示,
+    // which the design has not, comes last.
     void tabFollowsTheDesignsOrder() {
         MainWindow& w = *window_;
         QCOMPARE(focused(w), QString("初期画面"));
@@ -68,15 +69,17 @@ class KeyboardTest : public QObject {
         QCOMPARE(tabbing(w, 3), QStringList({"終了", "メモ", "ＤＥ"}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(w.form().Line2[1].Visible);
-        // The board's pictures after the design's controls; undo and redo only with the memo on.
-        QCOMPARE(tabbing(w, 7), QStringList({"Hint1", "長さ１", "長さ２", "画像で保存",
-                                             "画像をコピー", "gamen:DE", "初期画面"}));
+        // The board's pictures after the design's controls, then 表示, which the design has not;
+        // undo and redo only with the memo on.
+        QCOMPARE(tabbing(w, 8), QStringList({"Hint1", "長さ１", "長さ２", "画像で保存",
+                                             "画像をコピー", "表示", "gamen:DE", "初期画面"}));
         click(w, "ＤＦ");
         control(w, "長さ２")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(tabbing(w, 6), QStringList({"Hint2", "画像で保存", "画像をコピー", "gamen:DE",
-                                             "gamen:copy", "初期画面"}));
-        QCOMPARE(tabbing(w, 5, Qt::Key_Backtab),
-                 QStringList({"gamen:copy", "gamen:DE", "画像をコピー", "画像で保存", "Hint2"}));
+        QCOMPARE(tabbing(w, 7), QStringList({"Hint2", "画像で保存", "画像をコピー", "表示",
+                                             "gamen:DE", "gamen:copy", "初期画面"}));
+        QCOMPARE(
+            tabbing(w, 6, Qt::Key_Backtab),
+            QStringList({"gamen:copy", "gamen:DE", "表示", "画像をコピー", "画像で保存", "Hint2"}));
     }
 
     // Ten presses of Shift+Up, or a hundred of Up, are the drag of DE 100 pixels up in as many

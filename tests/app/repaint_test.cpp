@@ -95,17 +95,26 @@ class RepaintTest : public QObject {
     void everyMoveShowsWhatAFreshPaintShows_data() {
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("profile");
         const QStringList all = {"ＤＥ", "長さ１", "長さ２", "ＤＦ", "Hint1", "Hint2"};
-        QTest::newRow("DE alone") << QStringList{"ＤＥ"} << "de";
-        QTest::newRow("DE with Hint1") << QStringList{"ＤＥ", "Hint1"} << "de";
-        QTest::newRow("everything shown") << all << "de";
-        QTest::newRow("the copy dragged") << all << "copy";
-        QTest::newRow("memo strokes, then DE over the ink") << all << "memo";
+        const int standard = int(Profile::Standard);
+        QTest::newRow("DE alone") << QStringList{"ＤＥ"} << "de" << standard;
+        QTest::newRow("DE with Hint1") << QStringList{"ＤＥ", "Hint1"} << "de" << standard;
+        QTest::newRow("everything shown") << all << "de" << standard;
+        QTest::newRow("the copy dragged") << all << "copy" << standard;
+        QTest::newRow("memo strokes, then DE over the ink") << all << "memo" << standard;
+        // Wider strokes, dashes and underlines reach farther than the design's.
+        QTest::newRow("everything shown, colour vision")
+            << all << "de" << int(Profile::ColourVision);
+        QTest::newRow("the copy dragged, projector") << all << "copy" << int(Profile::Projector);
+        QTest::newRow("memo strokes, projector") << all << "memo" << int(Profile::Projector);
     }
     void everyMoveShowsWhatAFreshPaintShows() {
         QFETCH(QStringList, shown);
         QFETCH(QString, gesture);
+        QFETCH(int, profile);
         open();
+        window_->setProfile(design::kProfiles[size_t(profile)]);
         for (const QString& caption : shown) click(*window_, caption);
         GamenView* gamen = window_->gamen();
         int moves = 0, changes = 0;

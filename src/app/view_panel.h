@@ -1,0 +1,45 @@
+// The 表示 panel: a small window below its button with a row for each of the display's settings,
+// the colour profiles first. Each row is a choice among named values, made by pointer or by the
+// arrows; Escape closes the panel, and the focus goes back to the button.
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QVBoxLayout;
+
+namespace velmora {
+
+struct PanelRow {
+    QString title;
+    QStringList choices;
+    std::function<int()> chosen;      // the index chosen now
+    std::function<void(int)> choose;  // a choice of the user's
+};
+
+class ViewPanel : public QFrame {
+  public:
+    // A window of its own, gone with `owner`.
+    explicit ViewPanel(QWidget* owner);
+
+    void addRow(PanelRow row);
+    // Shows the panel below `button`, its right edge at the button's, the focus on the first
+    // row's choice.
+    void openBelow(QWidget* button);
+    // The rows' choices as the settings have them now.
+    void sync();
+    QButtonGroup* group(int row) const { return groups_.at(static_cast<size_t>(row)); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QVBoxLayout* layout_;
+    std::vector<PanelRow> rows_;
+    std::vector<QButtonGroup*> groups_;
+};
+
+}  // namespace velmora
