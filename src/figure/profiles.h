@@ -95,11 +95,11 @@ inline constexpr Look text(Color c, Mark mark = Mark::None, int16_t width = 0) {
 // text, under normal vision and the three kinds of colour blindness; DF dashed, DE heavier while
 // held, the values of DB and EC underlined, the marks of CA ∥ DF heavier than those of BC ∥ DE.
 inline constexpr Color kCvBoard{24, 40, 32}, kCvWhite{255, 255, 255}, kCvDE{255, 160, 0},
-    kCvHeld{255, 240, 200}, kCvDF{90, 175, 255}, kCvCopy{250, 225, 110}, kCvDEMark{255, 230, 0},
+    kCvHeld{255, 240, 200}, kCvDF{90, 175, 255}, kCvCopy{210, 210, 210}, kCvDEMark{255, 230, 0},
     kCvDFMark{0, 200, 170};
 // A light board with dark strokes, wider than the design's, for a projector in a bright room.
-inline constexpr Color kPjBoard{250, 250, 245}, kPjBlack{0, 0, 0}, kPjDE{180, 50, 0},
-    kPjHeld{40, 0, 70}, kPjDF{0, 70, 180}, kPjCopy{150, 90, 0}, kPjDEMark{130, 100, 0},
+inline constexpr Color kPjBoard{250, 250, 245}, kPjBlack{0, 0, 0}, kPjDE{170, 70, 0},
+    kPjHeld{40, 0, 70}, kPjDF{0, 80, 220}, kPjCopy{70, 70, 70}, kPjDEMark{130, 100, 0},
     kPjDFMark{0, 110, 100};
 
 inline constexpr std::array<ProfileDesign, kProfileCount> kProfiles = {{

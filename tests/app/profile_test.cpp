@@ -287,6 +287,7 @@ class ProfileTest : public QObject {
             }
             const std::pair<const char*, const char*> pairs[] = {{"DE", "DF"},
                                                                  {"the copy's DB", "hint DB"},
+                                                                 {"the copy's DB", "DE"},
                                                                  {"red ink", "yellow ink"},
                                                                  {"red ink", "blue ink"},
                                                                  {"yellow ink", "blue ink"}};

@@ -37,6 +37,15 @@ def design_place(name):
     return next(tuple(c['place']) for c in DESIGN['controls'] if c['name'] == name)
 
 
+def profile_colours(key):
+    """The board's colour and the triangle's in the colour profile of that key."""
+    profile = next(p for p in DESIGN['profiles'] if p['key'] == key)
+    side = 255, 255, 255
+    if profile['elements']:
+        side = tuple(profile['elements'][0][0][1]['color'])
+    return tuple(profile['surfaceColor']), side
+
+
 CLIENT_SIZE = tuple(DESIGN['clientArea'])
 # Surface pixel (0, 0) in client coordinates: gamen's place plus its border.
 SURFACE_OFFSET = tuple(v + DESIGN['surfaceBorder'] for v in design_place('gamen')[:2])
@@ -193,8 +202,11 @@ def _intern_atom(conn, name):
 class Session:
     """The program in its own Xvfb, driven by xdotool, seen through screenshots."""
 
-    def __init__(self, program, artifacts, screen=(1280, 800), scale=1, env=None, depth=24):
+    def __init__(self, program, artifacts, screen=(1280, 800), scale=1, env=None, depth=24,
+                 args=(), profile='standard'):
+        """`args` go to the program; `profile` is the colour profile it is to start in."""
         self.program, self.artifacts = program, artifacts
+        self.args, self.profile = list(args), profile
         self.screen_size, self.scale, self.depth = screen, scale, depth
         self.extra_env = dict(env or {})
         self.xvfb = self.app = self.window = None
@@ -222,18 +234,20 @@ class Session:
         self.xlog = open(os.path.join(self.artifacts, 'xvfb.log'), 'ab')
         self.applog = open(os.path.join(self.artifacts, 'program.log'), 'ab')
         self.xvfb = Xvfb(self.screen_size, self.xlog, self.depth)
-        self.app = _start([self.program], env=self.program_env(),
+        self.app = _start([self.program] + self.args, env=self.program_env(),
                           stdout=self.applog, stderr=self.applog)
         self.window = self.find_window(TITLE_PATTERN)
         self.origin, self.size = self.geometry()
         self.wait_painted()
 
     def wait_painted(self):
-        """Poll until the surface shows its green and the white side BC of the triangle."""
+        """Poll until the surface shows its board and the side BC of the triangle, in the colours
+        of the profile."""
         ox, oy = SURFACE_OFFSET
         b, c = DESIGN['triangle']['B'], DESIGN['triangle']['C']
-        probes = [xscreen.colour_at('surface', ox + 60, oy + 60, tuple(DESIGN['surfaceColor']), 0, radius=0),
-                  xscreen.colour_at('side BC', ox + (b[0] + c[0]) / 2, oy + b[1], (255, 255, 255), 8,
+        board, side = profile_colours(self.profile)
+        probes = [xscreen.colour_at('surface', ox + 60, oy + 60, board, 0, radius=0),
+                  xscreen.colour_at('side BC', ox + (b[0] + c[0]) / 2, oy + b[1], side, 8,
                                     radius=0)]
         _, problems = self.poll(probes, START_TIMEOUT)
         if problems:
@@ -243,6 +257,8 @@ class Session:
         env = {k: v for k, v in os.environ.items() if k not in SCALE_VARIABLES}
         env['DISPLAY'] = self.xvfb.display
         env['QT_QPA_PLATFORM'] = 'xcb'
+        # The settings that the program keeps are the session's own, never the user's.
+        env['XDG_CONFIG_HOME'] = os.path.join(self.artifacts, 'config')
         if self.scale != 1:
             env['QT_SCALE_FACTOR'] = str(self.scale)
         env.update(self.extra_env)

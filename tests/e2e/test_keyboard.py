@@ -68,8 +68,8 @@ def by_keys(session):
     key(session, 'space')
     d0, e0 = figure.de_after(0)
     session.expect('de-shown', figure.de_probes(d0, e0))
-    # 長さ１, 長さ２, the board's two pictures, then gamen
-    key(session, 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab', 'Tab', 'Tab')
+    # 長さ１, 長さ２, the board's two pictures, 表示, then gamen
+    key(session, 'Tab', 'Tab', 'space', 'Tab', 'space', 'Tab', 'Tab', 'Tab', 'Tab')
     session.expect('gamen-focused', figure.value_probes(d0, e0, ALL_LENGTHS)
                    + ring_probes('DE', de_rect(d0, e0)))
     key(session, 'shift+Up', repeat=10)
@@ -157,7 +157,7 @@ def main():
     artifacts = harness.artifact_dir(args, 'keys')
     with harness.Session(args.program, artifacts, args.screen, args.scale) as session:
         d, shift = by_keys(session)
-        key(session, 'shift+Tab')          # to 画像をコピー: the ring leaves gamen to the figure alone
+        key(session, 'shift+Tab')          # to 表示: the ring leaves gamen to the figure alone
         keys_shot = session.expect('keys-figure', figure.copy_probes(figure.copy_corners(d, shift)))
     artifacts = harness.artifact_dir(args, 'enter-held')
     with harness.Session(args.program, artifacts, args.screen, args.scale) as session:

@@ -86,6 +86,8 @@ TEST_P(ProfileTest, ThePairsStayApart) {
         {"DE at rest and held", de, p.held, p.held.width > de.width},
         {"DE and DF", de, df, dashed(de) != dashed(df)},
         {"the copy and triangle DBF", copy, df, dashed(copy) != dashed(df)},
+        // The copy is laid over triangle ADE.
+        {"the copy and DE", copy, de, true},
         {"the values of AD, AE and of DB, EC", deValue, dfValue, deValue.mark != dfValue.mark},
         {"the marks of BC ∥ DE and of CA ∥ DF", deMark, dfMark, deMark.width != dfMark.width},
         {"Ｄ Ｅ and Ｆ", look(p, Role::DELetter), look(p, Role::DFLetter), true},
