@@ -152,8 +152,8 @@ def main():
                 keys = ['Tab'] * 3 + ['space', 'Tab', 'Tab', 'space', 'Tab', 'space']
                 session.x('xdotool', 'key', '--delay', '20', *keys)
                 told(lambda text, found: 'member=StateChanged' in text)
-                # Past the board's two pictures to gamen.
-                session.x('xdotool', 'key', '--delay', '20', 'Tab', 'Tab', 'Tab')
+                # Past the board's two pictures and 表示 to gamen.
+                session.x('xdotool', 'key', '--delay', '20', 'Tab', 'Tab', 'Tab', 'Tab')
                 session.x('xdotool', 'key', '--delay', '20', '--repeat', '10', 'shift+Up')
                 d, e = figure.de_after(UP)
                 session.expect('de-moved-by-keys', figure.de_probes(d, e)
