@@ -21,6 +21,8 @@ int main(int argc, char* argv[]) {
     out << design::kValueCharacters << '\n'
         << text(Text::Ended) << '\n'
         << text(Text::Restart) << '\n'
+        // 表示's caption; its panel is in the system's face: every character more here changes
+        // how a browser hints the design's own.
         << design::kViewCaption << '\n';
     out.close();
     if (!out) {

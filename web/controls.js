@@ -7,9 +7,10 @@ export const HEADING = 'Label1';  // the window's heading: the page's h1
 
 export class Controls {
   // Every control but gamen, appended to `stage` in the focus order, so that the keyboard walks
-  // them as the design says, then the board's commands. `click(index)` hears of a click on control
-  // `index`, `run(index)` of one on the board's command `index`.
-  constructor(design, stage, click, run) {
+  // them as the design says, then the board's commands, and `view` (view.js) last, where the
+  // design has nothing. `click(index)` hears of a click on control `index`, `run(index)` of one on
+  // the board's command `index`.
+  constructor(design, stage, click, run, view) {
     this.widgets = [];  // by control index: the element whose state shows the model's
     this.shown = [];    // by control index: the state that its element shows, see sync
     this.items = [];    // every element of the window with its design: the layouts place them
@@ -36,6 +37,9 @@ export class Controls {
       return el;
     });
     this.boardShown = [];
+
+    stage.append(view.el);
+    this.items.push({ el: view.el, c: { name: 'view', kind: 'view', ...design.view } });
 
     const s = design.separator;
     const line = document.createElement('div');

@@ -54,7 +54,8 @@ DOCUMENTS = 'fonts/'
 # The lesson's files, as the page loads them: what the service worker keeps.
 LESSON = ['index.html', 'boot.js', 'style.css', 'main.js', 'page.js', 'controls.js', 'layout.js',
           'stops.js', 'speech.js', 'board.js', 'keys.js', 'surface.js', 'ended.js', 'model.js', 'ink.js', 'painter.js',
-          'placement.js', 'pointer.js', 'host.js', 'face.js', 'velmora.js', 'velmora.wasm', 'velmora-gothic.woff2']
+          'placement.js', 'pointer.js', 'host.js', 'profiles.js', 'view.js', 'face.js', 'velmora.js', 'velmora.wasm',
+          'velmora-gothic.woff2']
 # What the worker keeps too where the server has it, though the lesson runs without it.
 BESIDE_LESSON = ['manifest.webmanifest', 'icons/icon-192.png']
 TEXT = ('.html', '.js', '.css', '.webmanifest')

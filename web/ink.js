@@ -16,6 +16,7 @@ export class Ink {
     this.ctx = canvas.getContext('2d', CANVAS);
     this.design = design;
     this.background = cssTriple(design.surfaceColor);
+    this.profile = null;  // the colour profile that the ink is drawn in; null for the design's
     this.drawn = 0;      // strokes of the model's log already on the canvas
     this.clears = -1;    // the model's count of clears that the canvas shows
     this.placement = null;  // gamen's placement that the canvas shows the log at
@@ -35,6 +36,15 @@ export class Ink {
     copy.height = this.canvas.height;
     copy.getContext('2d', CANVAS).drawImage(this.canvas, 0, 0);
     this.standIn = copy;
+  }
+
+  // The ink in the colours of another profile (profiles.js): all of the log again at the next
+  // update, over the profile's board.
+  setProfile(profile) {
+    this.profile = profile;
+    this.background = profile.background;
+    this.release();
+    this.sized = false;
   }
 
   // The canvas lost its pixels (it was given a size): all of the log again at the next update.
@@ -140,17 +150,21 @@ export class Ink {
                      (Math.max(s.width, 1) / 2) * at.k, this.area);
   }
 
+  colourOf(colour) {
+    return this.profile ? this.profile.inkColour(colour) : colour;
+  }
+
   // One segment, within the drawing area's clip that strokes() set.
   stroke(ctx, s) {
     const at = this.placement;
     const w = Math.max(s.width, 1);
     if (s.erases) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillStyle = css(s.colour);
+      ctx.fillStyle = css(this.colourOf(s.colour));
       fillCapsule(ctx, at.canvas(s.x1), at.canvas(s.y1), at.canvas(s.x2), at.canvas(s.y2), (w / 2) * at.k);
       at.apply(ctx);
     } else {
-      ctx.strokeStyle = css(s.colour);
+      ctx.strokeStyle = css(this.colourOf(s.colour));
       ctx.lineWidth = w;
       ctx.beginPath();
       ctx.moveTo(s.x1, s.y1);

@@ -161,7 +161,7 @@ export class Layout {
       Object.assign(el.style, { left: `${left}px`, top: `${top}px` });
       if (c.kind !== 'label') Object.assign(el.style, { width: `${width}px`, height: `${height}px` });
       if (c.font) this.setFont(el, c.font, 1);
-      const input = el.querySelector('input');
+      const input = el.querySelector(':scope > input');
       if (!input) continue;
       if (c.kind !== 'option') {
         Object.assign(input.style, { top: '0px', width: `${width}px`, height: `${height}px` });
@@ -181,7 +181,7 @@ export class Layout {
     for (const { el, c } of this.items) {
       for (const p of ['left', 'top', 'width', 'height']) el.style[p] = '';
       if (c.font) this.setFont(el, c.font, PANEL_TEXT);
-      const input = el.querySelector('input');
+      const input = el.querySelector(':scope > input');
       if (input) input.style.top = input.style.width = input.style.height = '';
     }
   }

@@ -4,7 +4,7 @@
 import createVelmora from './velmora.js';
 import { Model } from './model.js';
 import { captionBox } from './painter.js';
-import { Page } from './page.js';
+import { COLOURS_KEY, Page } from './page.js';
 import { recalled, remember, serviceWorkers } from './host.js';
 import { HEADING } from './controls.js';
 
@@ -212,7 +212,9 @@ async function main() {
   const face = new FontFace(model.design.fontFamily, await fontData);
   document.fonts.add(await face.load());
   model.start();
-  const page = new Page(model);
+  // The colour profile of the address (?colors=projector), else the one last chosen here.
+  const colours = new URLSearchParams(location.search).get('colors') ?? recalled(COLOURS_KEY);
+  const page = new Page(model, colours);
   page.build();
   page.fit();
   printAsShown(page);

@@ -11,11 +11,20 @@ import { Surface } from './surface.js';
 import { showEnded } from './ended.js';
 import { KeyGuide } from './keys.js';
 import { BOARD, boardCanvas, commandOfKey, copyToClipboard, offerDownload, pngOf } from './board.js';
+import { profiles } from './profiles.js';
+import { remember } from './host.js';
+import { ViewControl } from './view.js';
+
+// Where the profile chosen in the 表示 panel is kept for the next visit.
+export const COLOURS_KEY = 'velmora.colors';
 
 export class Page {
-  constructor(model) {
+  // `colours`: the key of the colour profile to start in, or null for the design's own.
+  constructor(model, colours = null) {
     this.model = model;
     this.design = model.design;
+    this.profiles = profiles(this.design);
+    this.profile = this.profiles.find((p) => p.key === colours) ?? this.profiles[0];
     this.lesson = document.getElementById('lesson');
     this.stage = document.getElementById('stage');
     this.used = false;      // whether the user has done anything here yet
@@ -46,11 +55,21 @@ export class Page {
       released: (stop) => this.speech.speak(stop, true),
     });
     const gamen = design.controls.find((c) => c.kind === 'surface');
-    this.surface = new Surface(model, gamen, this.stops, () => this.handled());
+    this.surface = new Surface(model, gamen, this.stops, this.profile, () => this.handled());
     this.surface.canvas.addEventListener('pointerdown', () => { this.used = true; });
     // gamen lies over the window, outside its scaling (see Layout.fit); first, for the focus order.
     stage.before(this.surface.box);
-    this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index));
+    this.view = new ViewControl(design.view, [{
+      name: design.view.colours,
+      choices: this.profiles.map((p) => p.name),
+      chosen: () => this.profile.index,
+      choose: (index) => {
+        this.setProfile(this.profiles[index]);
+        remember(COLOURS_KEY, this.profile.key);
+      },
+    }]);
+    this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index),
+      this.view);
     this.keyGuide?.remove();
     this.keyGuide = new KeyGuide(design, lesson);
     // Where the lengths are announced as a move ends.
@@ -60,6 +79,13 @@ export class Page {
     this.layout = new Layout(design, lesson, stage, this.controls, () => this.fit());
     stage.hidden = false;
     this.controls.sync(model);
+  }
+
+  // gamen in `profile`, drawn again at once; the lesson and the ink stay as they are.
+  setProfile(profile) {
+    this.profile = profile;
+    this.surface.setProfile(profile);
+    this.view.sync();
   }
 
   fit() {

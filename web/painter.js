@@ -86,8 +86,12 @@ function colourOf(rgb) {
   return text;
 }
 
+// A label's text and box as its colour profile draws them (profiles.js), else as the model gives them.
+const foreOf = (l) => (l.look ? l.look.colour : l.fore);
+const backOf = (l) => (l.look ? l.look.back : l.back);
+
 function drawText(ctx, l, box) {
-  ctx.fillStyle = colourOf(l.fore);
+  ctx.fillStyle = colourOf(foreOf(l));
   ctx.font = box.font;
   if (!l.bold) {
     ctx.fillText(l.caption, 0, 0);
@@ -244,7 +248,7 @@ class Pictures {
       picture = { sheet, x, y, width, height, ox, oy };
       this.kept.set(key, picture);
       sheet.keys.push(key);
-      const name = `${k} ${l.fore} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
+      const name = `${k} ${foreOf(l)} ${l.pixels} ${l.bold} ${fx} ${fy} ${l.caption}`;
       this.draws.set(name, (this.draws.get(name) ?? 0) + 1);
     }
     picture.sheet.frame = this.frame;
@@ -291,7 +295,7 @@ class Pictures {
   // One small integer for the label's look, its caption and the phase: a number key that the map
   // finds without making anything.
   key(l, fx, fy) {
-    const look = (l.fore * 256 + l.pixels) * 2 + (l.bold ? 1 : 0);
+    const look = (foreOf(l) * 256 + l.pixels) * 2 + (l.bold ? 1 : 0);
     let style = this.styles.get(look);
     if (style === undefined) this.styles.set(look, style = this.styles.size);
     let text = this.texts.get(l.caption);
@@ -308,13 +312,22 @@ export const cachedCaptionPixels = () => pictures.pixels;
 export const captionDraws = () => pictures.draws;
 
 // The frame's own state, set once a frame and then only when an element needs another value.
-let lastStroke = '', lastWidth = -1, lastFill = '';
+let lastStroke = '', lastWidth = -1, lastFill = '', lastDash = null;
 
+function pen(ctx, colour, width, dash) {
+  const text = colourOf(colour);
+  if (text !== lastStroke) ctx.strokeStyle = lastStroke = text;
+  if (width !== lastWidth) ctx.lineWidth = lastWidth = width;
+  if (dash !== lastDash) ctx.setLineDash(lastDash = dash ?? NO_DASH);
+}
+const NO_DASH = [];
+
+// A line in its colour profile's colour, width and dashes (profiles.js), else the model's.
 function drawLine(ctx, l) {
-  const o = centreOffset(l.width);
-  const colour = colourOf(l.colour);
-  if (colour !== lastStroke) ctx.strokeStyle = lastStroke = colour;
-  if (l.width !== lastWidth) ctx.lineWidth = lastWidth = l.width;
+  const { look } = l;
+  const width = look ? look.width : l.width;
+  const o = centreOffset(width);
+  pen(ctx, look ? look.colour : l.colour, width, look ? look.dash ?? NO_DASH : NO_DASH);
   ctx.beginPath();
   ctx.moveTo(l.x1 + o, l.y1 + o);
   ctx.lineTo(l.x2 + o, l.y2 + o);
@@ -350,7 +363,7 @@ function takePicture(family, l, k, e) {
 // A label's box and its text's picture, taken for this frame.
 function drawLabel(ctx, l, k, e) {
   const { box, picture: p } = l;
-  const back = colourOf(l.back);
+  const back = colourOf(backOf(l));
   if (back !== lastFill) ctx.fillStyle = lastFill = back;
   ctx.fillRect(l.left, l.top, box.width, box.height);
   // The copy lands on whole device pixels, pixel for pixel: the frame's transform is undone in the
@@ -358,6 +371,16 @@ function drawLabel(ctx, l, k, e) {
   // copies the picture's clear pixels over the box's soft edge.)
   ctx.drawImage(p.sheet.canvas, p.x, p.y, p.width, p.height,
                 (l.pictureX - p.ox - e) / k, (l.pictureY - p.oy - e) / k, p.width / k, p.height / k);
+  // A profile's underline, along the box's foot and within it, its round ends too.
+  const under = l.look?.underline;
+  if (under) {
+    const y = l.top + box.height - under / 2;
+    pen(ctx, l.look.colour, under, NO_DASH);
+    ctx.beginPath();
+    ctx.moveTo(l.left + under / 2, y);
+    ctx.lineTo(l.left + box.width - under / 2, y);
+    ctx.stroke();
+  }
 }
 
 // Canvas pixels that an element may touch beyond its outline: a touched pixel's far side, half a
@@ -513,9 +536,10 @@ function place(r, family, placement, area) {
   if (!r.visible) return;
   const { k, edge: e } = placement;
   if (r.line) {
-    const o = centreOffset(r.width);
+    const width = r.look ? r.look.width : r.width;  // as drawLine draws it
+    const o = centreOffset(width);
     extent.addLine(placement.canvas(r.x1 + o), placement.canvas(r.y1 + o), placement.canvas(r.x2 + o),
-                   placement.canvas(r.y2 + o), (Math.max(r.width, 1) / 2) * k + MARGIN, area);
+                   placement.canvas(r.y2 + o), (Math.max(width, 1) / 2) * k + MARGIN, area);
     return;
   }
   takePicture(family, r, k, e);
@@ -535,6 +559,7 @@ function drawElements(ctx, records, ids, count, placement) {
   ctx.lineCap = 'round';
   lastStroke = lastFill = '';
   lastWidth = -1;
+  lastDash = null;
   for (let i = 0; i < count; ++i) {
     const r = records[ids[i]];
     if (r.line) drawLine(ctx, r);
@@ -589,8 +614,9 @@ export function paintFigure(ctx, design, records, placement, still) {
 // and where they are now, and of the new ink, it copies the still picture and draws every element
 // whose extent meets them, in drawing order; an element that they do not meet is not drawn.
 export class Figure {
-  constructor(canvas, design, records) {
+  constructor(canvas, design, records, profile) {
     this.canvas = canvas;
+    this.profile = profile;      // the colour profile that it is drawn in (profiles.js)
     // Opaque: the page composites one layer, the figure and the ink in it (see CANVAS).
     this.ctx = canvas.getContext('2d', CANVAS);
     this.attributes = CANVAS;    // for the tests
@@ -621,6 +647,7 @@ export class Figure {
     this.whole = whole;
     if (whole) {
       const shownChanged = model.refresh(records);
+      this.profile.restyle(records);
       damage.clear();
       this.drawn = paintFigure(ctx, design, records, placement, still);
       this.rects = 0;
@@ -628,6 +655,7 @@ export class Figure {
     }
     for (let i = 0; i < changes; ++i) damage.add(records[model.changed(i)].extent ?? NONE);
     const shownChanged = changes > 0 && model.refresh(records, changes);
+    if (changes > 0) this.profile.restyle(records);
     const area = placement.area();
     pictures.startFrame(placement.k);
     for (let i = 0; i < changes; ++i) {

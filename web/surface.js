@@ -12,8 +12,9 @@ let painted = false;  // whether this page has painted its first figure
 export class Surface {
   // gamen of the design's control `c`, with the `stops`' elements; `handled()` follows every
   // pointer event that the model took.
-  constructor(model, c, stops, handled) {
+  constructor(model, c, stops, profile, handled) {
     this.model = model;
+    this.profile = profile;  // the colour profile that gamen is drawn in (profiles.js)
     this.design = model.design;
     this.stops = stops;
     this.box = document.createElement('div');
@@ -33,8 +34,9 @@ export class Surface {
     this.canvas.setAttribute('aria-describedby', this.description.id);
     this.box.append(this.canvas, ...stops.elements, this.description);
     this.ink = new Ink(this.inkCanvas, this.design);
+    this.ink.setProfile(profile);
     this.records = model.records();
-    this.figure = new Figure(this.canvas, this.design, this.records);
+    this.figure = new Figure(this.canvas, this.design, this.records, profile);
     this.ctx = this.figure.ctx;
     // gamen's placement on its canvas, as place() last laid it out.
     this.placement = new Placement(this.design, 1, window.devicePixelRatio || 1);
@@ -80,6 +82,15 @@ export class Surface {
     this.placement = placement;
     this.dirty = true;
     this.paint();
+  }
+
+  // gamen in another colour profile: all of it, the ink too, drawn again at the next frame.
+  setProfile(profile) {
+    this.profile = profile;
+    this.figure.profile = profile;
+    this.ink.setProfile(profile);
+    this.dirty = true;
+    this.schedule();
   }
 
   // A paint at the next frame, unless one is already asked for.

@@ -1,6 +1,7 @@
 #include "app/view_panel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,7 +47,10 @@ void ViewPanel::sync() {
 
 void ViewPanel::openBelow(QWidget* button) {
     sync();
-    setFont(button->font());
+    // The system's face at the button's size: the design's face holds the design's texts alone.
+    QFont font = QApplication::font();
+    font.setPixelSize(button->font().pixelSize());
+    setFont(font);
     adjustSize();
     const QPoint corner = button->mapToGlobal(QPoint(button->width() - width(), button->height()));
     move(corner);

@@ -86,8 +86,11 @@ std::string profile(const ProfileDesign& p) {
     std::string j = "{\"key\":" + quoted(p.key) + ",\"name\":" + quoted(p.name) +
                     ",\"surfaceColor\":" + colour(p.surface) +
                     ",\"stopRing\":" + colour(p.stopRing) + ",\"ink\":[";
-    for (size_t i = 0; i < kInkColors.size(); ++i)
-        j += std::string(i ? "," : "") + "[" + colour(kInkColors[i]) + "," + colour(p.ink[i]) + "]";
+    // The ink of each of the design's pens, the erasers' surface first.
+    j += "[" + colour(design::kSurfaceColor) + "," + colour(InkColorOf(p, design::kSurfaceColor)) +
+         "]";
+    for (const Color ink : kInkColors)
+        j += ",[" + colour(ink) + "," + colour(InkColorOf(p, ink)) + "]";
     j += "],\"elements\":";
     if (p.asDesigned) return j + "null}";
     j += "[";

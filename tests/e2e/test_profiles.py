@@ -70,7 +70,7 @@ def measure(session, key, shot):
     }
     expected = {what: tuple(look(profile, name)['color']) for what, (_, name) in lines.items()}
     points = {what: point for what, (point, _) in lines.items()}
-    for (pen, y), (_, ink) in zip(INK_ROWS.items(), profile['ink']):
+    for (pen, y), (_, ink) in zip(INK_ROWS.items(), profile['ink'][1:]):
         what = 'ink of pen %d' % pen
         expected[what], points[what] = tuple(ink), (PROBE_X, y)
     problems = []
@@ -177,7 +177,7 @@ def main():
         with harness.Session(args.program, folder, args=['--colors=' + profile],
                              profile=profile, **screen) as session:
             full_figure(session)
-            ink = PROFILES[profile]['ink'][2][1]
+            ink = PROFILES[profile]['ink'][3][1]
             shot = session.expect('full-figure', [xscreen.colour_at(
                 'blue ink', *figure.client((PROBE_X, INK_ROWS[6])), tuple(ink), 0)])
             if profile != 'standard':

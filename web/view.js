@@ -1,0 +1,101 @@
+// 表示, where the design has nothing, and its panel: a row for each of the display's settings, the
+// colour profiles first. Each row is a choice among named values, made by pointer or by the
+// arrows (a group of radio buttons); Escape closes the panel and gives the focus back to 表示.
+let panels = 0;
+
+export class ViewControl {
+  // `rows`: [{ name, choices: [names], chosen() -> index, choose(index) }].
+  constructor(view, rows) {
+    this.rows = rows;
+    this.el = document.createElement('div');
+    this.el.className = 'view';
+    this.button = document.createElement('button');
+    this.button.type = 'button';
+    this.button.textContent = view.caption;
+    this.panel = document.createElement('div');
+    this.panel.className = 'view-panel';
+    this.panel.id = `view-panel-${++panels}`;
+    this.panel.setAttribute('role', 'dialog');
+    this.panel.setAttribute('aria-label', view.caption);
+    this.panel.hidden = true;
+    this.button.setAttribute('aria-haspopup', 'dialog');
+    this.button.setAttribute('aria-expanded', 'false');
+    this.button.setAttribute('aria-controls', this.panel.id);
+    // A screen reader hears the settings chosen with the control's name.
+    this.summary = document.createElement('span');
+    this.summary.id = `${this.panel.id}-summary`;
+    this.summary.className = 'visually-hidden';
+    this.button.setAttribute('aria-describedby', this.summary.id);
+    this.groups = rows.map((row, r) => this.group(row, r));
+    this.panel.append(...this.groups.map((g) => g.el));
+    this.el.append(this.button, this.panel, this.summary);
+
+    this.button.addEventListener('click', () => (this.panel.hidden ? this.open() : this.close()));
+    this.panel.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      e.stopPropagation();
+      this.close();
+      this.button.focus();
+    });
+    // A press anywhere else closes it; the focus leaving it too.
+    this.outside = (e) => { if (!this.el.contains(e.target)) this.close(); };
+    this.el.addEventListener('focusout', (e) => {
+      if (!this.panel.hidden && e.relatedTarget && !this.el.contains(e.relatedTarget)) this.close();
+    });
+    this.sync();
+  }
+
+  group(row, r) {
+    const el = document.createElement('div');
+    el.setAttribute('role', 'radiogroup');
+    const title = document.createElement('div');
+    title.className = 'view-title';
+    title.id = `${this.panel.id}-row-${r}`;
+    title.textContent = row.name;
+    el.setAttribute('aria-labelledby', title.id);
+    el.append(title);
+    const inputs = row.choices.map((choice, index) => {
+      const label = document.createElement('label');
+      label.className = 'view-choice';
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = `${this.panel.id}-row-${r}`;
+      input.addEventListener('change', () => {
+        if (input.checked && index !== row.chosen()) {
+          row.choose(index);
+          this.sync();
+        }
+      });
+      label.append(input, choice);
+      el.append(label);
+      return input;
+    });
+    return { el, inputs };
+  }
+
+  // The panel's choices and the summary as the settings are now.
+  sync() {
+    this.rows.forEach((row, r) => {
+      const chosen = row.chosen();
+      this.groups[r].inputs.forEach((input, i) => { input.checked = i === chosen; });
+    });
+    this.summary.textContent = this.rows.map((row) => `${row.name}：${row.choices[row.chosen()]}`).join('、');
+  }
+
+  open() {
+    this.sync();
+    this.panel.hidden = false;
+    this.button.setAttribute('aria-expanded', 'true');
+    document.addEventListener('pointerdown', this.outside, true);
+    const first = this.groups[0]?.inputs.find((input) => input.checked);
+    first?.focus();
+  }
+
+  close() {
+    if (this.panel.hidden) return;
+    this.panel.hidden = true;
+    this.button.setAttribute('aria-expanded', 'false');
+    document.removeEventListener('pointerdown', this.outside, true);
+  }
+}
