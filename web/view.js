@@ -9,6 +9,7 @@ export class ViewControl {
     this.rows = rows;
     this.el = document.createElement('div');
     this.el.className = 'view';
+    this.el.dataset.control = 'view';
     this.button = document.createElement('button');
     this.button.type = 'button';
     this.button.textContent = view.caption;

@@ -78,6 +78,7 @@ async function play(steps) {
     } else if (kind === 'down') model.pointerDown(a, x, y);
     else if (kind === 'move') model.pointerMove(a, x, y);
     else if (kind === 'up') model.pointerUp(a, x, y);
+    else if (kind === 'profile') page.setProfile(page.profiles.find((p) => p.key === a));
     else throw new Error(`no step ${kind}`);
     page.handled();
   }

@@ -75,6 +75,12 @@ bool runStep(MainWindow& w, const QJsonArray& step, Qt::MouseButtons& held) {
         QTest::mouseClick(b, Qt::LeftButton);
         return true;
     }
+    if (kind == "profile") {
+        const ProfileDesign* p = ProfileByKey(step.at(1).toString().toUtf8().constData());
+        if (!p) return false;
+        w.setProfile(*p);
+        return true;
+    }
     if (step.size() != 4) return false;
     const int code = step.at(1).toInt();
     const double x = step.at(2).toDouble(), y = step.at(3).toDouble();
