@@ -1,7 +1,8 @@
 // gamen puts together only what a move changed: every paint of its canvas, over a sweep of DE,
 // a sweep with DF and both hints shown, a drag of the copy and strokes of every pen, has exactly
 // the pixels of the whole figure painted afresh beside it, at ratios 1, 1.5 and 2; and the paint
-// was the partial one, which left unchanged elements far from the change undrawn.
+// was the partial one, which left unchanged elements far from the change undrawn. The same in the
+// colour profiles other than the design's, whose wider strokes, dashes and underlines reach further.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openLesson, serve } from './harness.js';
@@ -120,24 +121,26 @@ async function playAndCompare() {
       frame();
     }
   });
-  return { results, shown: p.surface.records.filter((r) => r.visible).length, k: p.placement.k };
+  return { results, shown: p.surface.records.filter((r) => r.visible).length, k: p.placement.k, colours: p.profile.key };
 }
 
 for (const engine of enginesToRun()) {
   test(`${engine}: each paint of only what changed is the whole figure painted afresh, at ratios 1, 1.5 and 2`, { timeout: 140000 }, async () => {
     const browser = await launch(engine);
     try {
-      for (const ratio of [1, 1.5, 2]) {
+      for (const [ratio, colours] of [[1, null], [1.5, null], [2, null], [1, 'colour-vision'], [2, 'projector']]) {
         // WebKit here takes whole ratios only: at 1.5 its window is as much larger at ratio 1,
         // which gives gamen's canvas the same pixels to a surface pixel.
         const emulated = engine === 'webkit' && !Number.isInteger(ratio);
-        const page = await openLesson(browser, server.url, emulated
+        const url = colours ? `${server.url}?colors=${colours}` : server.url;
+        const page = await openLesson(browser, url, emulated
           ? { width: VIEWPORT.width * ratio, height: VIEWPORT.height * ratio, dpr: 1 } : { ...VIEWPORT, dpr: ratio });
         try {
-          const { results, shown, k } = await page.evaluate(playAndCompare);
+          const { results, shown, k, colours: drawnIn } = await page.evaluate(playAndCompare);
+          assert.equal(drawnIn, colours ?? 'standard', 'the colour profile drawn in');
           assert.ok(Math.abs(k - ratio) < 0.01, `gamen at ${k} canvas pixels to a surface pixel, not ${ratio}`);
           for (const [name, r] of Object.entries(results)) {
-            const where = `${name} at ratio ${ratio}`;
+            const where = `${name} at ratio ${ratio}${colours ? `, ${colours}` : ''}`;
             assert.ok(r.frames >= 30, `${where}: only ${r.frames} frames`);
             assert.deepEqual(r.differ, [], `${where}: frames that differ from the whole figure`);
             assert.equal(r.partial, r.frames, `${where}: frames painted whole`);
