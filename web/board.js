@@ -25,19 +25,21 @@ export function commandOfKey(design, e, gamenFocused) {
 }
 
 // gamen's drawing area as it is, the figure over the ink, at the design's picture scale in canvas
-// pixels to a surface pixel whatever the screen's ratio: painted afresh by the page's own painters
-// on canvases of their own.
-export function boardCanvas(model) {
+// pixels to a surface pixel whatever the screen's ratio, in the colour profile shown: painted afresh
+// by the page's own painters on canvases of their own.
+export function boardCanvas(model, profile) {
   const { design } = model;
   const placement = new Placement(design, 1, design.pictureScale);
   const { width, height } = placement;
   const canvas = (w, h) => Object.assign(document.createElement('canvas'), { width: w, height: h });
   const still = canvas(width, height);
   const ink = new Ink(still, design);
+  ink.setProfile(profile);
   do ink.update(model, placement); while (ink.pending);
   const whole = canvas(width, height);
   const records = model.records();
   model.refresh(records);
+  profile.restyle(records);
   paintFigure(whole.getContext('2d', CANVAS), design, records, placement, still);
   const [x, y, w, h] = placement.area();
   const picture = canvas(w, h);

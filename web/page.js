@@ -130,7 +130,7 @@ export class Page {
     if (!this.model.boardRun(command)) return;
     this.handled();
     if (command === BOARD.save || command === BOARD.copy) {
-      const picture = boardCanvas(this.model);
+      const picture = boardCanvas(this.model, this.profile);
       const png = pngOf(picture);
       picture.width = picture.height = 0;
       if (command === BOARD.save) {

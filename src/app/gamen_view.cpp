@@ -320,6 +320,7 @@ QImage GamenView::picture(qreal toDevice) {
     areaInWidget_ = QRectF(placement_.area);
     for (size_t i = 0; i < kElementCount; ++i) place(i);
     InkImage ink;
+    ink.setProfile(*profile_);
     ink.Clear(form_.gamen.BackColor);
     ink.setScale(toDevice, size);
     for (const InkSegment& s : form_.inkHistory().Shown())

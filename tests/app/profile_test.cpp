@@ -185,8 +185,13 @@ class ProfileTest : public QObject {
         }
         w.setProfile(design::profile(Profile::Standard));
         QCOMPARE(g->paintedAfresh(), standard);
-        // What the screen shows is what a fresh paint gives.
+        // What the screen shows is what a fresh paint gives; the board's picture is in the profile
+        // too.
         w.setProfile(design::profile(Profile::ColourVision));
+        const QImage picture = g->picture(2);
+        QCOMPARE(picture.pixelColor(60 * 2, 600 * 2), toQColor(design::kCvBoard));
+        QCOMPARE(picture.pixelColor(150 * 2, 50 * 2),
+                 toQColor(design::profile(Profile::ColourVision).ink[1]));
         QImage onScreen = shot(w).convertToFormat(QImage::Format_RGB32);
         onScreen.setDevicePixelRatio(1);
         QCOMPARE(onScreen, g->paintedAfresh().convertToFormat(QImage::Format_RGB32));
