@@ -61,22 +61,23 @@ export class Layout {
   // The panel's order, from the design's places: the column beside gamen from the top, the
   // separator where it stands in it and 終了 last; then the bar above gamen row by row, each row
   // of pens on a line of its own behind its label, and undo and redo of the ink after 初期画面 and
-  // メモ, just above the pens. The heading and the figure come first.
+  // メモ, just above the pens. The heading, 表示 beside it, and the figure come first.
   orderPanel() {
     const [gx, gy] = this.gamenPlace, [gw] = this.gamenSize;
     const beside = [], above = [], board = [];
-    let heading = null;
+    let heading = null, view = null;
     for (const item of this.items) {
       const [left, top] = item.c.place;
       if (item.c.name === HEADING) heading = item;
       else if (item.c.memoOnly) board.push(item);
+      else if (item.c.kind === 'view') view = item;
       else if (left >= gx + gw) beside.push(item);
       else if (top < gy) above.push(item);
     }
     const rowOf = (item) => Math.round(item.c.place[1] / ROW_PITCH);
     beside.sort((a, b) => a.c.place[1] - b.c.place[1]);
     above.sort((a, b) => rowOf(a) - rowOf(b) || a.c.place[0] - b.c.place[0]);
-    const sequence = [heading, this.slot, ...beside, 'break'];
+    const sequence = [heading, view, this.slot, ...beside, 'break'];
     // Each row of pens behind its label in a container of its own, which the panel keeps in one
     // piece, however large the text (the design's layout sees through it). It stands where its
     // first pen stood, so that the focus order is the design's.

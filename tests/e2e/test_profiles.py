@@ -190,11 +190,12 @@ def main():
                 if problems:
                     raise AssertionError(problems)
 
-    # By keys alone: from 初期画面 Tab passes 終了, メモ and ＤＥ to 表示; Space opens the panel,
-    # Down chooses, Escape closes. Kept over a restart; the option wins over it and is not kept.
+    # By keys alone: from 初期画面 Tab passes 終了, メモ, ＤＥ and the board's two pictures to 表示;
+    # Space opens the panel, Down chooses, Escape closes. Kept over a restart; the option wins over
+    # it and is not kept.
     folder = fresh_folder(args, 'keys')
     with harness.Session(args.program, folder, **screen) as session:
-        key(session, 'Tab', 'Tab', 'Tab', 'Tab', 'space')
+        key(session, *['Tab'] * 6, 'space')
         panel = open_panel(session)
         key(session, 'Down')
         session.expect('chosen-by-keys', board_probe('colour-vision'))
