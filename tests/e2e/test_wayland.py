@@ -54,6 +54,33 @@ def wait_for_gamen(weston, app):
         time.sleep(0.2)
 
 
+def wait_until_settled(weston, app, shot, rect):
+    """The first window as it stays: a maximised one comes in a second configure, which a busy
+    machine may take well over half a second to draw, and until then gamen may show cut off. Two
+    shots a little apart that agree on a whole gamen are the window settled; past the deadline the
+    last shot is judged as it is, so a window that stays cut off still fails."""
+    deadline = time.monotonic() + harness.START_TIMEOUT
+    while time.monotonic() < deadline and app.poll() is None:
+        time.sleep(0.5)
+        later = weston.screenshot()
+        later_rect = gamen_rect(later)
+        if later_rect is not None and later_rect == rect and whole(rect):
+            return later, later_rect
+        shot, rect = later, later_rect
+    return shot, rect
+
+
+def scale_of(rect):
+    left, _, right, _ = rect
+    return (right - left) / GAMEN[0]
+
+
+def whole(rect):
+    """gamen shown at one scale across and down, as a window cut short by its output is not."""
+    _, top, _, bottom = rect
+    return abs((bottom - top) / GAMEN[1] - scale_of(rect)) < 0.01
+
+
 def check_case(args, size, scale, lesson_scale, factor=None):
     label = '%dx%d-scale-%d' % (size + (scale,)) + ('-factor-%s' % factor if factor else '')
     folder = harness.artifact_dir(args, label)
@@ -66,9 +93,7 @@ def check_case(args, size, scale, lesson_scale, factor=None):
                 env['QT_SCALE_FACTOR'] = factor
             app = harness._start([args.program], env=env, stdout=applog, stderr=applog)
             shot, rect = wait_for_gamen(weston, app)
-            time.sleep(0.5)   # a maximised window comes in a second configure
-            shot = weston.screenshot()
-            rect = gamen_rect(shot)
+            shot, rect = wait_until_settled(weston, app, shot, rect)
             path = os.path.join(folder, 'first-window.png')
             with open(path, 'wb') as out:
                 out.write(shot.png())
@@ -96,9 +121,9 @@ def check_case(args, size, scale, lesson_scale, factor=None):
 
 def check_window(label, path, shot, rect, lesson_scale):
     left, top, right, bottom = rect
-    k = (right - left) / GAMEN[0]
+    k = scale_of(rect)
     where = '%s (%s): gamen at %s, %.3f output pixels a design pixel' % (label, path, rect, k)
-    assert abs((bottom - top) / GAMEN[1] - k) < 0.01, 'gamen is cut off: ' + where
+    assert whole(rect), 'gamen is cut off: ' + where
     if lesson_scale is None:
         assert k < 1, 'the lesson is not smaller than the design: ' + where
     elif lesson_scale == 'any':
