@@ -2,7 +2,7 @@
 // program: the font subset, the benchmarks' clicks, the page's checks.
 #include <cstdio>
 
-#include "figure/design_json.h"
+#include "interaction/design_json.h"
 
 int main() {
     std::puts(velmora::DesignJsonWithFigure().c_str());

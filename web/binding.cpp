@@ -11,11 +11,11 @@
 
 #include "binding_fields.h"
 #include "figure/design.h"
-#include "figure/design_json.h"
 #include "figure/form1.h"
 #include "interaction/accessible_text.h"
 #include "interaction/board.h"
 #include "interaction/controller.h"
+#include "interaction/design_json.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "figure/design.h"
-#include "figure/design_json.h"
 #include "interaction/accessible_text.h"
 #include "interaction/controller.h"
+#include "interaction/design_json.h"
 
 namespace velmora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "colour_vision.h"
-#include "figure/design_json.h"
 #include "figure/profiles.h"
+#include "interaction/design_json.h"
 
 namespace velmora {
 namespace {

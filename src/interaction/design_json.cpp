@@ -1,6 +1,6 @@
 // The design data written out as JSON: controls and elements in their tables' order, so that an
 // index into either array is a `Control` or an `ElementId`.
-#include "figure/design_json.h"
+#include "interaction/design_json.h"
 
 #include "figure/board_design.h"
 #include "figure/design.h"
