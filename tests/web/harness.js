@@ -3,7 +3,7 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,6 +13,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const dist = process.env.VELMORA_WEB_DIST ?? path.join(root, 'web/dist');
 export const artifacts = process.env.VELMORA_WEB_ARTIFACTS ?? path.join(root, 'build-test/artifacts/web');
+
+// The test build of the lesson's module, with the checks and hooks that only tests call.
+const checkingModule = process.env.VELMORA_WEB_CHECK ?? path.join(root, 'build-web/web/check');
 
 // A file of the page by its own name ('main.js', 'icons/icon-192.png') as the build published it in
 // `folder`: named by its content's hash, but index.html, sw.js and the manifest.
@@ -59,6 +62,15 @@ export async function serve(folder = dist, overrides = {}, headers = {}) {
 
 // The browser: Chromium found on PATH (or VELMORA_CHROMIUM), headless, with a profile of its own
 // that is removed afterwards. Root needs --no-sandbox; nobody else gets it.
+// The lesson served as `serve` does, with the checking module in place of its own.
+export async function serveWithCheckingModule() {
+  const module = ['velmora.js', 'velmora.wasm'].map((name) => path.join(checkingModule, name));
+  if (!module.every(existsSync)) {
+    throw new Error(`no checking module in ${checkingModule}: build it with scripts/build-web`);
+  }
+  return serve(dist, { [`/${published('velmora.js')}`]: module[0], [`/${published('velmora.wasm')}`]: module[1] });
+}
+
 export function findOnPath(...names) {
   for (const name of names) {
     try {

@@ -5,15 +5,12 @@
 // stops by. In Chromium, a test build of the page's module given other steps moves by those.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
 import { enginesToRun, servedLesson } from './engines.js';
-import { dist, launchChromium, published, root, serve } from './harness.js';
+import { launchChromium, serveWithCheckingModule } from './harness.js';
 import { Lesson, settle } from './session.js';
 import * as F from './figure.js';
 import { colourAt, near } from './shot.js';
 
-const CHECK = process.env.VELMORA_WEB_CHECK ?? path.join(root, 'build-web/web/check');
 const RING_CSS = 5 + 1;  // the ring's reach beyond its stop, in CSS pixels, and a pixel of blending
 const MOST_TABS = 40;
 
@@ -182,9 +179,7 @@ for (const engine of enginesToRun()) {
 if (enginesToRun().includes('chromium')) {
   let server, chromium;
   before(async () => {
-    const module = ['velmora.js', 'velmora.wasm'].map((name) => path.join(CHECK, name));
-    if (!module.every(existsSync)) throw new Error(`no checking module in ${CHECK}: build it with scripts/build-web`);
-    server = await serve(dist, { [`/${published('velmora.js')}`]: module[0], [`/${published('velmora.wasm')}`]: module[1] });
+    server = await serveWithCheckingModule();
     chromium = await launchChromium();
   });
   after(async () => {

@@ -3,14 +3,11 @@
 // the worst of it one case at a time through real input.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
-import { dist, launchChromium, published, root, serve } from './harness.js';
+import { launchChromium, published, serveWithCheckingModule } from './harness.js';
 import { Lesson } from './session.js';
 import * as F from './figure.js';
 import { stormChunk, stormEnd } from './storm.js';
 
-const CHECK = process.env.VELMORA_WEB_CHECK ?? path.join(root, 'build-web/web/check');
 const SEEDS = [7, 20261222];
 const EVENTS_PER_SEED = 12000;
 const CHUNK = 500;
@@ -18,9 +15,7 @@ const START_ENABLED = ['初期画面', '終了', 'メモ', 'ＤＥ'];
 
 let server, browser;
 before(async () => {
-  const module = ['velmora.js', 'velmora.wasm'].map((name) => path.join(CHECK, name));
-  if (!module.every(existsSync)) throw new Error(`no checking module in ${CHECK}: build it with scripts/build-web`);
-  server = await serve(dist, { [`/${published('velmora.js')}`]: module[0], [`/${published('velmora.wasm')}`]: module[1] });
+  server = await serveWithCheckingModule();
   browser = await launchChromium();
 });
 after(async () => {
