@@ -39,6 +39,13 @@ inline bool shown(MainWindow& w) {
     return QTest::qWaitForWindowExposed(&w);
 }
 
+// A fresh window shown and given the keyboard, as a user who has just clicked into it.
+inline bool shownActive(MainWindow& w) {
+    if (!shown(w)) return false;
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
 inline QImage shot(MainWindow& w) {
     return w.gamen()->grab().toImage();
 }

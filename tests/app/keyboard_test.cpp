@@ -54,9 +54,7 @@ class KeyboardTest : public QObject {
   private slots:
     void init() {
         window_ = std::make_unique<MainWindow>();
-        QVERIFY(shown(*window_));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(shownActive(*window_));
     }
     void cleanup() { window_.reset(); }
 

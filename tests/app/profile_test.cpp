@@ -103,9 +103,7 @@ class ProfileTest : public QObject {
   private slots:
     void init() {
         window_ = std::make_unique<MainWindow>();
-        QVERIFY(shown(*window_));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(shownActive(*window_));
         window_->profileChosen = [this](const ProfileDesign& p) { chosen_ << p.key; };
         chosen_.clear();
     }
