@@ -655,11 +655,12 @@ export class Figure {
     }
     for (let i = 0; i < changes; ++i) damage.add(records[model.changed(i)].extent ?? NONE);
     const shownChanged = changes > 0 && model.refresh(records, changes);
-    if (changes > 0) this.profile.restyle(records);
     const area = placement.area();
     pictures.startFrame(placement.k);
     for (let i = 0; i < changes; ++i) {
-      const r = records[model.changed(i)];
+      const id = model.changed(i);
+      const r = records[id];
+      this.profile.restyleOne(r, id);
       place(r, design.fontFamily, placement, area);
       damage.add(r.extent);
     }

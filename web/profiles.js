@@ -27,16 +27,19 @@ export class Profile {
 
   // Each record's look for what the model gives it now, or null where it is drawn as it is.
   restyle(records) {
-    for (let id = 0; id < records.length; ++id) {
-      const r = records[id];
-      const looks = this.looks?.[id];
-      if (!looks) {
-        r.look = null;
-        continue;
-      }
-      const colour = r.line ? r.colour : r.fore;
-      r.look = looks.find((l) => l.from === colour) ?? looks[0];
+    for (let id = 0; id < records.length; ++id) this.restyleOne(records[id], id);
+  }
+
+  // The look of element `id`'s record alone: it follows the record's own colour, so a record that
+  // did not change keeps its look.
+  restyleOne(r, id) {
+    const looks = this.looks?.[id];
+    if (!looks) {
+      r.look = null;
+      return;
     }
+    const colour = r.line ? r.colour : r.fore;
+    r.look = looks.find((l) => l.from === colour) ?? looks[0];
   }
 
   inkColour(colour) {
