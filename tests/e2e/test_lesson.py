@@ -1,5 +1,7 @@
-"""A whole lesson as a teacher gives it, at the scale given on the command line."""
+"""A whole lesson as a teacher gives it, at the scale given on the command line: the scene of
+tests/support/lesson.json, which the page's test plays too, step by step with real X input."""
 
+import json
 import os
 import shutil
 
@@ -8,22 +10,18 @@ import harness
 import xscreen
 from figure import BACKGROUND, PENS
 
-FIRST_DRAG, SECOND_DRAG = -60, 100      # DE from y 412 to 352, then to 452
-GRAB_X = 400
-STROKE_X = (40, 300)                    # memo strokes run across the empty top left
-PEN_ROWS = {0: 25, 1: 45, 2: 65, 4: 95, 5: 115, 6: 135}
-ERASER_X = {3: 120, 7: 200}             # each eraser crosses the three strokes of its row
-SAMPLE_X = (60, 160, 250, 290)          # on every stroke, clear of both erasers
-WIDTH_X = 250                           # where the strokes' widths are measured
+HERE = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(HERE, '..', 'support', 'lesson.json'), encoding='utf-8') as scene_file:
+    SCENE = json.load(scene_file)
+N = SCENE['numbers']
+PEN_ROWS = {int(k): v for k, v in N['penRows'].items()}
+ERASER_X = {int(k): v for k, v in N['eraserX'].items()}
+COLOURS = {'red': figure.RED, 'magenta': figure.MAGENTA, 'yellow': figure.YELLOW,
+           'blue': figure.BLUE}
+BUTTONS = {c['caption'] for c in harness.DESIGN['controls'] if c['kind'] == 'button'}
 BUTTON_BORDER = 3                       # a button's border, its inner shade darkest, and a pixel
 GREYED_TOL = 150                        # a greyed caption's pixels are this near the text's colour
-DOCS_IMAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs',
-                          'lesson.png')
-
-
-def drag_de(session, from_y, dy):
-    steps = [from_y + 8 + dy * k / 4 for k in range(5)]
-    session.drag([figure.client((GRAB_X, y)) for y in steps])
+DOCS_IMAGE = os.path.join(HERE, '..', '..', 'docs', 'lesson.png')
 
 
 def labels_avoid(d, e):
@@ -48,56 +46,74 @@ def buttons_look(enabled, disabled):
     return probes
 
 
-def build(session):
-    """Show DE, drag it up, check both lengths, show DF and both hints; return D and E."""
-    size = session.client_size()
-    assert size == harness.CLIENT_SIZE, 'client area is %s at scale %d' % (size, session.scale)
-    session.expect('start-up', figure.triangle_only() + buttons_look(
-        ['初期画面', '終了', 'メモ', 'ＤＥ'], ['Hint1', 'ＤＦ', 'Hint2', 'コピーを消去']))
-    d0, e0 = figure.de_after(0)
-    session.click_rect(figure.CONTROLS['ＤＥ'])
-    session.expect('de-shown', figure.de_probes(d0, e0))
-    d, e = figure.de_after(FIRST_DRAG)
-    drag_de(session, figure.DE_Y, FIRST_DRAG)
-    session.expect('de-dragged', figure.de_probes(d, e) + figure.no_de_probes(d0, e0))
-    session.click_rect(figure.CONTROLS['長さ１'])
-    session.expect('lengths-1', figure.fixed_value_probes()
-                   + figure.value_probes(d, e, ('AD', 'AE')))
-    session.click_rect(figure.CONTROLS['長さ２'])
-    session.expect('lengths-2', figure.value_probes(d, e, ('DB', 'EC')))
-    session.click_rect(figure.CONTROLS['ＤＦ'])
-    session.expect('df-shown', figure.df_probes(d, avoid=labels_avoid(d, e)))
-    session.click_rect(figure.CONTROLS['Hint2'])
-    session.expect('hint-2', figure.hint_probes('Hint2', d, e, avoid=labels_avoid(d, e)))
-    session.click_rect(figure.CONTROLS['Hint1'])
-    session.expect('hint-1', figure.hint_probes('Hint1', d, e, avoid=labels_avoid(d, e)))
-    return d, e
+def expand(names):
+    out = []
+    for name in names:
+        out += SCENE['sets'][name[1:]] if name.startswith('@') else [name]
+    return out
 
 
-def copy_step(session, d, e):
-    """Lay the copy of triangle DBF with its D onto A, then erase it."""
-    grab = figure.copy_centre(d, figure.f_of(d))
-    grab = (round(grab[0]), round(grab[1]))
-    shift = figure.shift_onto_a(d)
-    session.press(*figure.client(grab))
-    for k in range(1, 5):
-        session.move(*figure.client((grab[0] + shift[0] * k / 4, grab[1] + shift[1] * k / 4)))
-    session.release()
-    moved = figure.copy_corners(d, shift)
-    session.expect('copy-moved', figure.copy_probes(moved, avoid=labels_avoid(d, e)))
-    session.click_rect(figure.CONTROLS['コピーを消去'])
-    session.expect('copy-erased', figure.copy_probes(moved, shown=False))
+def controls_look(controls):
+    """The buttons' captions as the step's controls have them. Which controls are checked, and the
+    check boxes' and options' states, only the page's test reads (from its widgets); the pens'
+    captions are the probe `pens`."""
+    enabled = set(expand(controls['enabled']))
+    return buttons_look(sorted(BUTTONS & enabled), sorted(BUTTONS - enabled))
+
+
+# The scene's points and paths in surface pixels (see its `about`).
+
+def grab(given):
+    what, dy = given
+    d, _ = figure.de_after(dy)
+    if what == 'de':
+        return (N['grabX'], d[1] + N['grabBelow'])
+    if what == 'copy':
+        centre = figure.copy_centre(d, figure.f_of(d))
+        return (round(centre[0]), round(centre[1]))
+    raise ValueError('no point %s' % what)
+
+
+def path4(start, by):
+    return [(start[0] + by[0] * k / 4, start[1] + by[1] * k / 4) for k in range(1, 5)]
+
+
+def scene_path(given):
+    if not isinstance(given[0], str):
+        return [tuple(p) for p in given]
+    what, dy = given[:2]
+    if what == 'de':
+        return path4(grab(('de', dy)), (0, given[2]))
+    if what == 'copy onto A':
+        return path4(grab(('copy', dy)), figure.shift_onto_a(figure.de_after(dy)[0]))
+    raise ValueError('no path %s' % what)
+
+
+def scene_point(given):
+    return grab(given) if isinstance(given[0], str) else tuple(given)
+
+
+def stroke_path(index):
+    return [(x, PEN_ROWS[index]) for x in N['strokeXs']]
+
+
+def eraser_path(index):
+    """Each eraser runs aslant across the three strokes of its row, so that its edges cut pixels."""
+    x = ERASER_X[index]
+    rows = [PEN_ROWS[p] for p in range(index - 3, index)]
+    slant = N['eraserSlant']
+    return [(x - slant, rows[0] - 15), (x, rows[1]), (x + slant, rows[2] + 15)]
 
 
 def stroke_probes(index):
     y = PEN_ROWS[index]
     _, colour, width = PENS[index]
     probes = []
-    for x in SAMPLE_X:
+    for x in N['sampleXs']:
         cx, cy = figure.client((x, y))
         probes.append(xscreen.colour_at('pen %d at x %d' % (index, x), cx, cy, colour,
                                         figure.LINE_TOL))
-    return probes + [ink_width(index, (WIDTH_X, y), colour, width)]
+    return probes + [ink_width(index, (N['widthX'], y), colour, width)]
 
 
 def ink_width(index, point, colour, width):
@@ -113,16 +129,22 @@ def ink_width(index, point, colour, width):
 
 def eraser_probes(index):
     """No ink is left where the eraser went across the strokes of its row; beside it, ink is."""
-    x = ERASER_X[index]
+    (px, py), _, (qx, qy) = eraser_path(index)
+
+    def x_at(row):
+        return px + (qx - px) * (row - py) / (qy - py)
     width = PENS[index][2]
     probes = []
     for pen in range(index - 3, index):
         y = PEN_ROWS[pen]
         colour = PENS[pen][1]
-        erased = figure.surface_rect(x - width / 2 + 1, y - 5, x + width / 2 - 1, y + 6)
-        probes.append(xscreen.only_colours('erased by pen %d across pen %d' % (index, pen),
-                                           erased, lambda c: c == BACKGROUND))
-        probes.append(gap_width(index, pen, (x, y), colour, width))
+        for row in range(y - 5, y + 6):
+            x = x_at(row + 0.5)
+            erased = figure.surface_rect(x - width / 2 + 1, row, x + width / 2 - 1, row + 1)
+            probes.append(xscreen.only_colours('erased by pen %d across pen %d, row %d'
+                                               % (index, pen, row), erased,
+                                               lambda c: c == BACKGROUND))
+        probes.append(gap_width(index, pen, (x_at(y), y), colour, width))
     return probes
 
 
@@ -146,58 +168,111 @@ def figure_ink(shot, x, y, colour):
     return xscreen.near(shot.pixel(x, y), colour, figure.LINE_TOL)
 
 
-def memo_step(session):
-    """Switch the memo pen on and draw with each of the eight pens; switch it off."""
-    session.click_rect(figure.CONTROLS['メモ'])
-    session.expect('memo-on', figure.pens_enabled(True))
-    for index, (rect, _, _) in enumerate(PENS):
-        session.click_rect(rect)
-        if index in ERASER_X:
-            x = ERASER_X[index]
-            rows = [PEN_ROWS[p] for p in range(index - 3, index)]
-            points = [(x, rows[0] - 15), (x, rows[1]), (x, rows[2] + 15)]
-            probes = eraser_probes(index)
-        else:
-            y = PEN_ROWS[index]
-            points = [(px, y) for px in range(STROKE_X[0], STROKE_X[1] + 1, 65)]
-            probes = stroke_probes(index)
+def probes_of(given):
+    """The scene's probes (see its `about`), in the desktop's figure module."""
+    kind, args = given[0], given[1:]
+    de = figure.de_after
+
+    def copy_at(dy, where):
+        d, _ = de(dy)
+        return figure.copy_corners(d, figure.shift_onto_a(d) if where == 'onA' else (0, 0))
+
+    if kind == 'triangleOnly':
+        return figure.triangle_only()
+    if kind == 'de':
+        return figure.de_probes(*de(args[0]), colour=COLOURS[args[1]] if len(args) > 1 else figure.RED)
+    if kind == 'noDe':
+        return figure.no_de_probes(*de(args[0]))
+    if kind == 'deEnds':
+        # DE reaches exactly from D to E: red at its ends, not beyond them.
+        d, e = de(args[0])
+        probes = []
+        for name, inside, outside in (('D', d[0] + 1.5, d[0] - 8), ('E', e[0] - 1.5, e[0] + 4)):
+            probes += [xscreen.colour_at('DE reaches %s' % name, *figure.client((inside, d[1])),
+                                         figure.RED, figure.LINE_TOL, radius=0),
+                       xscreen.colour_not_at('DE ends at %s' % name,
+                                             *figure.client((outside, d[1])), figure.RED,
+                                             figure.LINE_TOL, radius=0)]
+        return probes
+    if kind == 'line':
+        return figure.line(args[0], *de(args[1]), COLOURS[args[2]])
+    if kind == 'noLine':
+        return figure.no_line(args[0], *de(args[1]), COLOURS[args[2]])
+    if kind == 'fixedValues':
+        return figure.fixed_value_probes()
+    if kind == 'values':
+        return figure.value_probes(*de(args[0]), args[1])
+    if kind == 'df':
+        return figure.df_probes(de(args[0])[0], avoid=labels_avoid(*de(args[0])))
+    if kind == 'hint':
+        return figure.hint_probes(args[0], *de(args[1]), avoid=labels_avoid(*de(args[1])))
+    if kind == 'noHint':
+        return figure.no_hint_probes(args[0], *de(args[1]))
+    if kind == 'copy':
+        return figure.copy_probes(copy_at(*args), avoid=labels_avoid(*de(args[0])))
+    if kind == 'noCopy':
+        return figure.copy_probes(copy_at(*args), shown=False)
+    if kind == 'pens':
+        return figure.pens_enabled(args[0])
+    if kind == 'stroke':
+        return stroke_probes(args[0])
+    if kind == 'erased':
+        return eraser_probes(args[0])
+    if kind == 'colour':
+        x, y = figure.client(args[1])
+        return [xscreen.colour_at(args[0], x, y, COLOURS[args[2]], figure.LINE_TOL)]
+    raise ValueError('no probe %s' % kind)
+
+
+BUTTON_CODES = {'left': 1, 'right': 3}
+
+
+def play(session, step, args):
+    """One step of the scene: its input, then what it expects. Its `page` part is the page's."""
+    button = BUTTON_CODES[step.get('button', 'left')]
+    if 'click' in step:
+        session.click_rect(figure.CONTROLS[step['click']])
+    elif 'pen' in step:
+        session.click_rect(PENS[step['pen']][0])
+    elif 'press' in step:
+        session.press(*figure.client(scene_point(step['press'])), button=button)
+    elif 'moves' in step:
+        for point in scene_path(step['moves']):
+            session.move(*figure.client(point))
+    elif 'release' in step:
+        session.release(BUTTON_CODES[step['release']])
+    elif 'drag' in step:
+        points = scene_path(step['drag'])
+        if isinstance(step['drag'][0], str):
+            points = [grab(step['drag'][:2])] + points
         session.drag([figure.client(p) for p in points])
-        session.expect('pen-%d' % index, probes)
-    session.click_rect(figure.CONTROLS['メモ'])
-    session.expect('memo-off', figure.pens_enabled(False) + stroke_probes(0) + stroke_probes(4))
-
-
-def last_drag(session, d, e):
-    """With the pen off the pointer drags DE again; everything on it follows; the ink stays."""
-    d2, e2 = figure.de_after(FIRST_DRAG + SECOND_DRAG)
-    drag_de(session, d[1], SECOND_DRAG)
-    avoid = labels_avoid(d2, e2)
-    probes = figure.de_probes(d2, e2) + figure.no_de_probes(d, e)
-    probes += figure.value_probes(d2, e2, ('AD', 'AE', 'DB', 'EC'))
-    probes += figure.df_probes(d2, avoid=avoid) + figure.hint_probes('Hint2', d2, e2, avoid)
-    probes += figure.hint_probes('Hint1', d2, e2, avoid)
-    return session.expect('de-dragged-again', probes + stroke_probes(1) + stroke_probes(5))
-
-
-def finish(session):
-    session.click(*figure.client((700, 80)), button=3)
-    session.expect('reset', figure.triangle_only() + figure.pens_enabled(False))
-    session.click_rect(figure.CONTROLS['終了'])
-    code = session.wait_exit()
-    assert code == 0, 'exit code %s after 終了, expected 0' % code
+    elif 'stroke' in step:
+        session.drag([figure.client(p) for p in stroke_path(step['stroke'])])
+    elif 'erase' in step:
+        session.drag([figure.client(p) for p in eraser_path(step['erase'])])
+    if 'expect' in step:
+        probes = [p for given in step.get('see', []) for p in probes_of(given)]
+        if 'controls' in step:
+            probes += controls_look(step['controls'])
+        session.expect(step['expect'], probes)
+    if step.get('desktop', {}).get('docsPicture') and (
+            os.environ.get('VELMORA_UPDATE_DOCS') == '1' and args.scale == 1):
+        shutil.copyfile(session.last_saved, DOCS_IMAGE)
+    if step.get('ends'):
+        # 終了 ends the program; the page shows its end screen instead.
+        code = session.wait_exit()
+        assert code == 0, 'exit code %s after 終了, expected 0' % code
 
 
 def main():
     args = harness.parse_args(__doc__)
     folder = harness.artifact_dir(args, 'scale-%d' % args.scale)
     with harness.Session(args.program, folder, screen=args.screen, scale=args.scale) as session:
-        d, e = build(session)
-        copy_step(session, d, e)
-        memo_step(session)
-        last_drag(session, d, e)
-        if os.environ.get('VELMORA_UPDATE_DOCS') == '1' and args.scale == 1:
-            shutil.copyfile(session.last_saved, DOCS_IMAGE)
-        finish(session)
+        size = session.client_size()
+        assert size == harness.CLIENT_SIZE, 'client area is %s at scale %d' % (size, session.scale)
+        for part in SCENE['parts']:
+            for step in part['steps']:
+                play(session, step, args)
 
 
 if __name__ == '__main__':
