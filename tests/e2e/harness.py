@@ -15,6 +15,9 @@ import time
 
 import xscreen
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import own_bus  # noqa: E402
+
 TITLE = 'Velmora\u3000by r.Olmand'
 # Found by a looser pattern: in a plain C locale the legacy WM_NAME, which xdotool matches, holds
 # the ideographic space mis-encoded; the title itself is read back from _NET_WM_NAME.
@@ -89,6 +92,14 @@ def _kill_started():
 
 
 atexit.register(_kill_started)
+
+
+def start_bus(folder, env, **kwargs):
+    """A D-Bus session bus of the test's own, its socket in `folder`, which the test removes after
+    it; the daemon, ended as every process here is, and the bus's address."""
+    daemon = _start(['dbus-daemon', '--config-file=' + own_bus.bus_config(folder), '--nofork',
+                     '--print-address=1'], stdout=subprocess.PIPE, env=env, **kwargs)
+    return daemon, daemon.stdout.readline().decode().strip()
 
 
 def parse_args(description):

@@ -103,9 +103,7 @@ def main():
     runtime = tempfile.mkdtemp(prefix='velmora-atspi-')
     try:
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        daemon = harness._start(['dbus-daemon', '--session', '--nofork', '--print-address=1'],
-                                stdout=subprocess.PIPE, env=env)
-        address = daemon.stdout.readline().decode().strip()
+        daemon, address = harness.start_bus(runtime, env)
         session_env = {'DBUS_SESSION_BUS_ADDRESS': address, 'XDG_RUNTIME_DIR': runtime,
                        'QT_ACCESSIBILITY': '1', 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}
         with harness.Session(args.program, artifacts, args.screen, args.scale,

@@ -126,10 +126,8 @@ def main():
                    'XDG_DATA_HOME': os.path.join(home, 'data'),
                    'XDG_CACHE_HOME': os.path.join(home, 'cache')}
         os.mkdir(private['XDG_RUNTIME_DIR'], 0o700)
-        daemon = harness._start(['dbus-daemon', '--session', '--nofork', '--print-address=1'],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                env=dict(os.environ, **private))
-        private['DBUS_SESSION_BUS_ADDRESS'] = daemon.stdout.readline().decode().strip()
+        daemon, private['DBUS_SESSION_BUS_ADDRESS'] = harness.start_bus(
+            home, dict(os.environ, **private), stderr=subprocess.DEVNULL)
         session_env = dict(private, QT_ACCESSIBILITY='1', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
         with harness.Session(args.program, artifacts, args.screen, args.scale,
                              env=session_env) as session:
