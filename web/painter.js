@@ -189,6 +189,7 @@ class Pictures {
     this.retake = false;      // whether a sheet that this frame took pictures from was cleared
     this.passes = 0;          // how often this frame has begun to take its pictures
     this.at = { x: 0, y: 0 };
+    this.sheetSize = [SHEET_WIDTH, SHEET_HEIGHT];  // of a new sheet, at least (see sizeSheets)
     this.scratch = null;      // a context to measure with
     this.draws = new Map();   // for the benchmarks: how often each picture was drawn
   }
@@ -286,7 +287,7 @@ class Pictures {
       if (width <= sheet.width && height <= sheet.height) sheet.clear();
       else sheet = null;
     }
-    sheet ??= new Sheet(Math.max(width, SHEET_WIDTH), Math.max(height, SHEET_HEIGHT));
+    sheet ??= new Sheet(Math.max(width, this.sheetSize[0]), Math.max(height, this.sheetSize[1]));
     this.sheets.push(sheet);
     sheet.place(width, height, this.at);
     return sheet;
@@ -310,6 +311,14 @@ const pictures = new Pictures();
 export const cachedCaptionPixels = () => pictures.pixels;
 // For the benchmarks: how often each caption's picture was drawn, by its look, phase and text.
 export const captionDraws = () => pictures.draws;
+// For the tests: sheets of another size from now on, every picture taken again on new ones. Sheets
+// as small as a picture are all full at a screen's scale, as those of the usual size are only at a
+// scale of about 16.
+export function sizeSheets(width = SHEET_WIDTH, height = SHEET_HEIGHT) {
+  pictures.forget();
+  pictures.sheets.length = 0;
+  pictures.sheetSize = [width, height];
+}
 
 // The frame's own state, set once a frame and then only when an element needs another value.
 let lastStroke = '', lastWidth = -1, lastFill = '', lastDash = null;
