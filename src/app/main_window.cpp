@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -210,6 +211,7 @@ MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
     buildView();
     setTabOrder();
     syncControls();
+    fitCaptions();
     const FirstPlace first = firstPlace(*this);
     resize(first.size);
     if (first.maximised) setWindowState(Qt::WindowMaximized);
@@ -316,6 +318,7 @@ void MainWindow::setLanguage(Language language) {
         }
     }
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
+    fitCaptions();
     layOut();
 }
 
@@ -440,6 +443,30 @@ void MainWindow::setTabOrder() {
     for (size_t i = 0; i + 1 < n; ++i) QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
 }
 
+// Each caption's width in the embedded face at the design's size, and the places that the model's
+// rule gives the controls for them.
+void MainWindow::fitCaptions() {
+    std::array<float, kFitCount> widths{};
+    for (size_t i = 0; i < kFitCount; ++i) {
+        const FitDesign d = fitDesign(i);
+        if (!d.captioned) continue;
+        QWidget* widget = i < kControlCount ? widgets_[i]
+                          : i < kFitView    ? board_[i - kFitBoardFirst]
+                                            : static_cast<QWidget*>(view_);
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
+        widths[i] = static_cast<float>(QFontMetricsF(toQFont(d.font)).horizontalAdvance(caption));
+    }
+    fit_ = FitCaptions(widths);
+}
+
+// A font of the design, its type as the caption's fit has it, at `scale`.
+static QFont fittedFont(const FontSpec& font, float type, qreal scale) {
+    return toQFont(FontSpec{
+        static_cast<int16_t>(std::max(1, qRound(font.pixelSize * type * scale))), font.bold});
+}
+
 QRect MainWindow::placeOf(const Rect& r) const {
     return design_.place(QRectF(r.left, r.top, r.width, r.height));
 }
@@ -452,14 +479,14 @@ void MainWindow::layOut() {
     static_cast<ScaledStyle*>(style_)->scale = scale;
     for (const ControlDesign& d : design::kControls) {
         QWidget* widget = widgets_[static_cast<size_t>(d.id)];
-        const QRect place = placeOf(d.place);
+        const FittedControl& fitted = fit_.controls[static_cast<size_t>(d.id)];
+        const QRect place = placeOf(fitted.place);
         if (d.kind == ControlKind::Surface) {
             gamen_->setScale(scale);
             gamen_->setGeometry(place);
             continue;
         }
-        const auto pixels = static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale)));
-        widget->setFont(toQFont(FontSpec{pixels, d.font.bold}));
+        widget->setFont(fittedFont(d.font, fitted.type, scale));
         if (d.kind == ControlKind::Label) {
             widget->move(place.topLeft());
             widget->adjustSize();
@@ -469,13 +496,12 @@ void MainWindow::layOut() {
     }
     for (const BoardCommandDesign& d : design::kBoardCommands) {
         QPushButton* button = boardButton(d.id);
-        button->setFont(toQFont(FontSpec{
-            static_cast<int16_t>(std::max(1, qRound(d.font.pixelSize * scale))), d.font.bold}));
-        button->setGeometry(placeOf(d.place));
+        const FittedControl& fitted = fit_.controls[kFitBoardFirst + static_cast<size_t>(d.id)];
+        button->setFont(fittedFont(d.font, fitted.type, scale));
+        button->setGeometry(placeOf(fitted.place));
     }
-    view_->setFont(toQFont(FontSpec{
-        static_cast<int16_t>(std::max(1, qRound(design::kViewFont.pixelSize * scale))), false}));
-    view_->setGeometry(placeOf(design::kViewPlace));
+    view_->setFont(fittedFont(design::kViewFont, fit_.controls[kFitView].type, scale));
+    view_->setGeometry(placeOf(fit_.controls[kFitView].place));
     placeFocusRing();
     update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
 }

@@ -14,6 +14,7 @@
 
 #include "app/focus_ring.h"
 #include "app/placement.h"
+#include "figure/caption_fit.h"
 #include "figure/form1.h"
 #include "figure/profiles.h"
 #include "interaction/controller.h"
@@ -45,6 +46,8 @@ class MainWindow : public QWidget {
 
     // Every caption, name and spoken text in `language`; the figure stays as it is.
     void setLanguage(Language language);
+    // Where each control stands for its caption now, in the design's pixels (kFitCount's numbers).
+    const CaptionFit& captionFit() const { return fit_; }
 
     // The pointer is lost to the window: no release will come for a button held on gamen.
     void pointerLost();
@@ -87,6 +90,7 @@ class MainWindow : public QWidget {
     void buildControls();
     void buildView();
     void setTabOrder();
+    void fitCaptions();
     void layOut();
     // The ring around the focused control, or around gamen's stop when the keys brought it there.
     void placeFocusRing();
@@ -112,6 +116,7 @@ class MainWindow : public QWidget {
     QStyle* style_ = nullptr;         // check boxes' and options', scaled
     QStyle* buttonStyle_ = nullptr;   // push buttons', of the palette's face
     Mapping design_;                  // the design's pixels to the window's
+    CaptionFit fit_{};                // every control's place and type for its caption
     QPointer<QScreen> watched_;       // whose changes are followed
     quint64 enterReleasedAt_ = 0;     // the time of Enter's last release
 };

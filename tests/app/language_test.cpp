@@ -2,8 +2,14 @@
 // from the system; once chosen, every caption, name and spoken text is its catalogue's.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "app/language_choice.h"
 #include "app_test_support.h"
@@ -11,6 +17,60 @@
 
 using namespace velmora;
 using namespace velmora::testing;
+
+const QString kArtifacts = QStringLiteral(VELMORA_LANGUAGE_ARTIFACTS);
+
+// The languages whose every caption's characters the embedded face holds today: Hangul and some
+// of the Chinese and Vietnamese letters wait for a face of their own.
+bool faceHoldsCaptions(Language l) {
+    return l != Language::ko && l != Language::zh_CN && l != Language::vi;
+}
+
+// Every control of the window with a caption, gamen and the board's commands and 表示 too.
+QList<QWidget*> controlsOf(MainWindow& w) {
+    QList<QWidget*> all;
+    for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || c == w.gamen())
+            all << c;
+    return all;
+}
+
+QString captionOf(const QWidget* c) {
+    if (auto* label = qobject_cast<const QLabel*>(c)) return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(c)) return button->text();
+    return {};
+}
+
+// The glyphs that the window's fonts set `caption` with, in `font`, fallbacks included: a glyph
+// of index 0 is the face's empty box.
+bool everyGlyphFound(const QString& caption, const QFont& font) {
+    QTextLayout layout(caption, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) return false;
+    return true;
+}
+
+// Where a check box's or an option's style puts its indicator and its caption.
+struct Parts {
+    QRect box, words;
+};
+Parts partsOf(QWidget* c) {
+    auto* button = qobject_cast<QAbstractButton*>(c);
+    if (!button || qobject_cast<QPushButton*>(c)) return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton*>(c);
+    const QStyle* style = c->style();
+    return {style->subElementRect(
+                radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, c),
+            style->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, c)};
+}
 
 class LanguageTest : public QObject {
     Q_OBJECT
@@ -102,6 +162,85 @@ class LanguageTest : public QObject {
         }
         QCOMPARE(control(w, QString::fromUtf8("コピーを消去"))->text(),
                  QString::fromUtf8("コピーを消去"));
+    }
+
+    // In every language and the pseudo-language, at the window's own size and at twice it: each
+    // control inside the window, no two over each other (but the design's own pixel between two
+    // pens), every caption whole in its control at no less than four fifths of the design's type,
+    // and its glyphs in the face. Japanese keeps the design's places.
+    void everyCaptionFitsItsControl_data() {
+        QTest::addColumn<int>("language");
+        for (size_t l = 0; l < kLanguageCount; ++l)
+            QTest::newRow(kCatalogues[l].tag) << static_cast<int>(l);
+    }
+    void everyCaptionFitsItsControl() {
+        QFETCH(int, language);
+        const Language l = static_cast<Language>(language);
+        MainWindow w;
+        QVERIFY(shown(w));
+        w.setLanguage(l);
+        const CaptionFit fit = w.captionFit();
+        QVERIFY(fit.fits);
+        for (size_t i = 0; i < kFitCount; ++i) {
+            QVERIFY(fit.controls[i].type >= design::kLeastType);
+            if (l != Language::ja) continue;
+            const Rect& d = fitDesign(i).place;
+            const Rect& f = fit.controls[i].place;
+            QCOMPARE(QRect(f.left, f.top, f.width, f.height),
+                     QRect(d.left, d.top, d.width, d.height));
+            QCOMPARE(fit.controls[i].type, 1.0f);
+        }
+        for (const QSize size : {QSize(1014, 700), QSize(2028, 1400)}) {
+            w.resize(size);
+            QCoreApplication::processEvents();
+            const QString at = QStringLiteral(" at %1: ").arg(w.scale());
+            const QList<QWidget*> all = controlsOf(w);
+            QVERIFY(all.size() >= int(kFitCount));
+            for (QWidget* c : all) {
+                const QString what = kCatalogues[size_t(language)].tag + at + captionOf(c);
+                QVERIFY2(w.rect().contains(c->geometry()), qPrintable(what));
+                const QString caption = captionOf(c);
+                if (caption.isEmpty()) continue;
+                const qreal advance = QFontMetricsF(c->font()).horizontalAdvance(caption);
+                if (qobject_cast<QLabel*>(c)) {
+                    QVERIFY2(c->width() >= advance, qPrintable(what));
+                } else if (qobject_cast<QPushButton*>(c)) {
+                    QVERIFY2(c->width() - 2 * w.scale() >= advance, qPrintable(what));
+                } else {
+                    // The style draws a check box or option with the caption whole beside its
+                    // indicator, which keeps at least what the design's room leaves it beside
+                    // the style's spacing and a pixel.
+                    const Parts parts = partsOf(c);
+                    QVERIFY2(parts.words.width() >= advance && c->rect().contains(parts.words),
+                             qPrintable(what));
+                    const int spacing = c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+                    QVERIFY2(parts.box.width() >= qFloor(design::kIndicatorRoom * w.scale()) -
+                                                      spacing - qCeil(w.scale()),
+                             qPrintable(what + QString(" %1").arg(parts.box.width())));
+                }
+                if (faceHoldsCaptions(l))
+                    QVERIFY2(everyGlyphFound(caption, c->font()), qPrintable(what));
+            }
+            for (int i = 0; i < all.size(); ++i)
+                for (int j = i + 1; j < all.size(); ++j) {
+                    const QRect both = all[i]->geometry().intersected(all[j]->geometry());
+                    const QString what = kCatalogues[size_t(language)].tag + at +
+                                         captionOf(all[i]) + " and " + captionOf(all[j]);
+                    // Two pens may share a pixel's row or column, as in the design.
+                    QVERIFY2(
+                        both.isEmpty() || std::min(both.width(), both.height()) <= qCeil(w.scale()),
+                        qPrintable(what));
+                    QVERIFY2(both.isEmpty() || (qobject_cast<QRadioButton*>(all[i]) &&
+                                                qobject_cast<QRadioButton*>(all[j])),
+                             qPrintable(what));
+                }
+        }
+        w.resize(1014, 700);
+        QCoreApplication::processEvents();
+        const QString dir =
+            kArtifacts + QStringLiteral("/languages-dpr%1/").arg(qApp->devicePixelRatio());
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(w.grab().save(dir + kCatalogues[size_t(language)].tag + ".png"));
     }
 };
 
