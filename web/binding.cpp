@@ -2,6 +2,7 @@
 // The page asks again for everything it paints; it keeps no pointer into the model.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "binding_fields.h"
+#include "figure/caption_fit.h"
 #include "figure/design.h"
 #include "figure/form1.h"
 #include "interaction/accessible_text.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using namespace velmora;
+using web::FitField;
 using web::LabelField;
 using web::LineField;
 using web::SliderField;
@@ -103,6 +106,10 @@ std::string namesJson(std::initializer_list<const char*> names) {
     return j + "]";
 }
 
+// The captions' widths that the page measured, and the places fitted to them.
+std::array<float, kFitCount> fitWidths{};
+CaptionFit fitted = FitCaptions(fitWidths);
+
 }  // namespace
 
 namespace velmora::web {
@@ -134,6 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_fields() {
         ",\"stroke\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_STROKE_FIELDS)) +
         ",\"state\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_STATE_FIELDS)) +
         ",\"slider\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_SLIDER_FIELDS)) +
+        ",\"fit\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_FIT_FIELDS)) +
         ",\"dragMode\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_DRAG_MODES)) +
         ",\"buttons\":" + namesJson(VELMORA_FIELD_NAMES(VELMORA_BUTTONS)) + "}";
     return json.c_str();
@@ -148,6 +156,36 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_use_language(int index) {
     static std::string json;
     json = DesignJson(language);
     return json.c_str();
+}
+
+// The captions' widths as the page's face sets them in the design's fonts, each control's by its
+// number of the fit (the design's controls, the board's commands, 表示); velmora_fit then lays
+// them out by the model's rule, and velmora_fitted tells each one's place and type.
+EMSCRIPTEN_KEEPALIVE void velmora_fit_width(int index, double width) {
+    if (index >= 0 && static_cast<size_t>(index) < kFitCount)
+        fitWidths[static_cast<size_t>(index)] = static_cast<float>(width);
+}
+// Whether every row fits its room.
+EMSCRIPTEN_KEEPALIVE int velmora_fit() {
+    fitted = FitCaptions(fitWidths);
+    return fitted.fits ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double velmora_fitted(int index, int field) {
+    if (index < 0 || static_cast<size_t>(index) >= kFitCount) return 0;
+    const FittedControl& c = fitted.controls[static_cast<size_t>(index)];
+    switch (static_cast<FitField>(field)) {
+        case FitField::left:
+            return c.place.left;
+        case FitField::top:
+            return c.place.top;
+        case FitField::width:
+            return c.place.width;
+        case FitField::height:
+            return c.place.height;
+        case FitField::type:
+            return c.type;
+    }
+    return 0;
 }
 
 // A new lesson: start-up, as when the window is loaded.

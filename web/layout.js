@@ -13,8 +13,9 @@ const LEAST_TARGET = 24;   // CSS pixels each way: below the scale that keeps a 
 
 export class Layout {
   // The controls' `items` and the figure's `slot` in `stage`, ordered for the panel. `refit` is
-  // called when the browser's text size changes, now or later.
-  constructor(design, lesson, stage, { items, slot }, refit) {
+  // called when the browser's text size changes, now or later; `fitCaptions` is the model's fit of
+  // the controls to their captions' widths (Model.fit).
+  constructor(design, lesson, stage, { items, slot }, refit, fitCaptions) {
     Object.assign(this, { design, lesson, stage, items, slot });
     this.mode = null;   // 'design' or 'panel', as last laid out
     this.scale = 1;
@@ -23,6 +24,7 @@ export class Layout {
     this.gamenPlace = [gamen.place[0], gamen.place[1]];
     this.gamenSize = [gamen.place[2], gamen.place[3]];
     this.orderPanel();
+    this.fitted = this.fitCaptions(fitCaptions);
     this.penTargets = this.placePenTargets();
     // The design's layout down to the scale at which its smallest target is still LEAST_TARGET
     // pixels each way: below it (a phone lying, a small window, the page zoomed) the panel, whose
@@ -109,20 +111,44 @@ export class Layout {
     });
   }
 
+  // Each control's place and type in the design's layout, as the model fits them to the captions'
+  // widths in the page's face (the design's own where the caption fits its box), by element; and
+  // whether they fit at all, else the panel.
+  fitCaptions(fit) {
+    const { controls, board, view } = this.design;
+    const ctx = document.createElement('canvas').getContext('2d');
+    const width = (c) => {
+      if (!c?.font || !c.caption) return 0;
+      ctx.font = `${c.font[1] ? 'bold ' : ''}${c.font[0]}px "${this.design.fontFamily}"`;
+      return ctx.measureText(c.caption).width;
+    };
+    const { fits, places } = fit([...controls, ...board, view].map(width));
+    this.captionsFit = fits;
+    const fitted = new Map();
+    for (const { el, c } of this.items) {
+      const i = c.kind === 'view' ? controls.length + board.length
+        : controls.includes(c) ? controls.indexOf(c) : board.includes(c) ? controls.length + board.indexOf(c) : -1;
+      const p = places[i];
+      fitted.set(el, p ? { place: [p.left, p.top, p.width, p.height], type: p.type } : { place: c.place, type: 1 });
+    }
+    return fitted;
+  }
+
   // The pens' targets in the design's layout: each reaches from the window's top to gamen's, the
   // height shared evenly between the rows, and across its box up to the next pen's in its row
   // (a box may overlap the next one's by a pixel). By element: top, height, width.
   placePenTargets() {
     const gamenTop = this.gamenPlace[1];
     const options = this.items.filter((i) => i.c.kind === 'option');
-    const rows = [...new Set(options.map((i) => i.c.place[1]))].sort((a, b) => a - b);
+    const placeOf = (item) => this.fitted.get(item.el).place;
+    const rows = [...new Set(options.map((i) => placeOf(i)[1]))].sort((a, b) => a - b);
     const targets = new Map();
-    for (const { el, c } of options) {
-      const [left, top, width] = c.place;
+    for (const item of options) {
+      const [left, top, width] = placeOf(item);
       const r = rows.indexOf(top);
-      const next = Math.min(...options.map((o) => o.c.place).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
+      const next = Math.min(...options.map(placeOf).filter((p) => p[1] === top && p[0] > left).map((p) => p[0]));
       const [from, to] = [gamenTop * r / rows.length, gamenTop * (r + 1) / rows.length];
-      targets.set(el, { top: from - top, height: to - from, width: Math.min(width, next - left) });
+      targets.set(item.el, { top: from - top, height: to - from, width: Math.min(width, next - left) });
     }
     return targets;
   }
@@ -138,7 +164,7 @@ export class Layout {
       this.mode = 'design';
       this.layoutDesign();
     }
-    const enlarged = this.textEnlarged() || this.designScale() < this.leastDesignScale;
+    const enlarged = this.textEnlarged() || !this.captionsFit || this.designScale() < this.leastDesignScale;
     const mode = portrait || enlarged ? 'panel' : 'design';
     if (mode !== this.mode) {
       this.mode = mode;
@@ -158,10 +184,10 @@ export class Layout {
     stage.style.width = `${design.clientArea[0]}px`;
     stage.style.height = `${design.clientArea[1]}px`;
     for (const { el, c } of this.items) {
-      const [left, top, width, height] = c.place;
+      const { place: [left, top, width, height], type } = this.fitted.get(el);
       Object.assign(el.style, { left: `${left}px`, top: `${top}px` });
       if (c.kind !== 'label') Object.assign(el.style, { width: `${width}px`, height: `${height}px` });
-      if (c.font) this.setFont(el, c.font, 1);
+      if (c.font) this.setFont(el, c.font, type);
       const input = el.querySelector(':scope > input');
       if (!input) continue;
       if (c.kind !== 'option') {

@@ -32,6 +32,18 @@ export class Model {
     this.elements = this.design.elements;
   }
 
+  // Where the controls stand for captions of `widths`, as the page's face sets each in its design
+  // font, by the model's rule: the design's controls, then the board's commands, then 表示, each
+  // as { left, top, width, height, type } in the design's pixels, with whether every row fits.
+  fit(widths) {
+    widths.forEach((width, i) => this.wasm._velmora_fit_width(i, width));
+    const fits = this.wasm._velmora_fit() === 1;
+    const { fit } = this.fields;
+    const places = widths.map((_, i) => Object.fromEntries(Object.entries(fit)
+      .map(([name, field]) => [name, this.wasm._velmora_fitted(i, field)])));
+    return { fits, places };
+  }
+
   start() { this.wasm._velmora_start(); }
   get ended() { return this.wasm._velmora_ended() === 1; }
 

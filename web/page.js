@@ -76,7 +76,7 @@ export class Page {
     this.speech?.remove();
     this.speech = new Speech(model, lesson);
     this.layout?.remove();
-    this.layout = new Layout(design, lesson, stage, this.controls, () => this.fit());
+    this.layout = new Layout(design, lesson, stage, this.controls, () => this.fit(), (widths) => model.fit(widths));
     stage.hidden = false;
     this.controls.sync(model);
   }

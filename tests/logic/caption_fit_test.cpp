@@ -78,6 +78,23 @@ TEST(CaptionFit, ALongerCaptionPushesTheRestOfItsRowAlong) {
         }
 }
 
+// The design's blue and eraser pens share a pixel's column; once blue grows, the eraser keeps the
+// whole gap after it, and so does the rest of the row.
+TEST(CaptionFit, AfterAGrownControlTheGapIsWhole) {
+    const CaptionFit fit =
+        FitCaptions(widths({{at(Control::ThinBlue), 60}, {at(Control::BoldBlue), 60}}));
+    const Rect& blue = fit.controls[at(Control::ThinBlue)].place;
+    EXPECT_EQ(blue.left, design::control(Control::ThinBlue).place.left);
+    EXPECT_EQ(blue.width, 60 + 1 + design::kIndicatorRoom);
+    EXPECT_EQ(fit.controls[at(Control::ThinEraser)].place.left,
+              blue.left + blue.width + design::kFitGap);
+    EXPECT_EQ(fit.controls[at(Control::BoldEraser)].place.left,
+              blue.left + blue.width + design::kFitGap);
+    // Before it, the design's own pixel stays between the yellow and blue pens, which kept theirs.
+    EXPECT_EQ(fit.controls[at(Control::ThinYellow)].place.left,
+              design::control(Control::ThinYellow).place.left);
+}
+
 // A control of the column grows to the right, and where the window's edge stops it, moves left
 // into the room up to the separator's start; the type stays.
 TEST(CaptionFit, TheColumnGrowsRightThenMovesLeft) {

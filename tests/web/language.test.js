@@ -1,13 +1,18 @@
 // The lesson's language on the page, in Chromium, Firefox and WebKit: chosen by the address's
 // ?lang= and kept on the device, never taken from the browser; in each language the captions, the
 // names and the figure's texts are its catalogue's, the page's language is its tag, and axe-core
-// (valid-lang too) finds nothing.
+// (valid-lang too) finds nothing. In each language and the pseudo-language, at ratios 1 and 2, in
+// the design's layout, upright and in the panel, every caption whole in its control and clear of
+// the others, its characters in the face. Screenshots are kept to look at.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openLesson } from './harness.js';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { artifacts, openLesson } from './harness.js';
 import { enginesToRun, servedLesson } from './engines.js';
 import { settle } from './session.js';
 import { violations } from './axe.js';
+import { measure, problems } from './layout_check.js';
 
 const site = servedLesson();
 
@@ -98,5 +103,66 @@ for (const engine of enginesToRun()) {
     assert.deepEqual(await lang(`${site.url}?lang=PT-br`), ['pt-BR', 'Segmento ＤＥ'], 'a tag in any case');
     assert.deepEqual(await lang(`${site.url}?lang=ja`), ['ja', '線分ＤＥ']);
     assert.deepEqual(await lang(site.url), ['ja', '線分ＤＥ']);
+  });
+}
+
+// The layouts: the design's on a laptop, the panel below the figure on an upright tablet and
+// beside it on a phone lying on its side, which scrolls.
+const LAYOUTS = [['laptop', 1366, 768, 'design', 24], ['portrait', 820, 1180, 'panel', 44],
+  ['lying phone', 568, 320, 'panel', 44]];
+// The languages whose every caption's characters some face of the page's holds today: Hangul and
+// some of the Chinese and Vietnamese letters wait for a face of their own.
+const AWAITING_FACE = ['ko', 'zh-Hans', 'vi'];
+
+// The characters of the captions that no face of the page's has, which the browser draws as the
+// empty box that it draws for a character that no face has (the last of Unicode's private use).
+function missingGlyphs(page) {
+  return page.evaluate(() => {
+    const { fontFamily } = window.velmora.model.design;
+    const canvas = Object.assign(document.createElement('canvas'), { width: 48, height: 48 });
+    const ctx = canvas.getContext('2d', { willReadFrequently: true });
+    const drawn = (ch) => {
+      ctx.clearRect(0, 0, 48, 48);
+      ctx.font = `32px "${fontFamily}"`;
+      ctx.fillText(ch, 4, 36);
+      return ctx.getImageData(0, 0, 48, 48).data.join();
+    };
+    const none = drawn('\u{10FFFD}');
+    const captions = [...document.querySelectorAll('#stage [data-control]')].map((el) => el.textContent);
+    const characters = [...new Set(captions.join('').replace(/\s/gu, ''))];
+    return characters.filter((ch) => drawn(ch) === none).join('');
+  });
+}
+
+for (const engine of enginesToRun()) {
+  test(`in ${engine} every language's captions fit their controls in every layout at ratios 1 and 2`, { timeout: 600000 }, async () => {
+    const browser = await site.browser(engine);
+    let page = await open(engine, site.url);
+    const { languages } = await page.evaluate(() => window.velmora.model.design);
+    await page.close();
+    const folder = path.join(artifacts, 'languages', engine);
+    mkdirSync(folder, { recursive: true });
+    for (const { tag } of languages) {
+      for (const dpr of [1, 2]) {
+        for (const [name, width, height, mode, least] of LAYOUTS) {
+          const what = `${tag} at ${width}×${height}, ratio ${dpr}`;
+          page = await openLesson(browser, `${site.url}?lang=${encodeURIComponent(tag)}`, { width, height, dpr });
+          try {
+            // With DE shown and the pens on, every control is enabled but Hint2 and コピーを消去.
+            await page.evaluate(() => {
+              for (const control of ['Command6', 'Command5']) document.querySelector(`[data-control="${control}"]`).click();
+            });
+            await settle(page);
+            const layout = await measure(page);
+            if (dpr === 1) writeFileSync(path.join(folder, `${tag}-${name.replace(/\W+/g, '-')}.png`), await page.screenshot({ type: 'png' }));
+            assert.equal(layout.mode, mode, what);
+            assert.deepEqual(problems(layout, least, name === 'lying phone'), [], what);
+            if (!AWAITING_FACE.includes(tag)) assert.equal(await missingGlyphs(page), '', `${what}: characters drawn as empty boxes`);
+          } finally {
+            await page.close();
+          }
+        }
+      }
+    }
   });
 }
