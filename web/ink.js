@@ -102,6 +102,11 @@ export class Ink {
     return changed;
   }
 
+  // The canvas's one colour while it holds no ink, else null.
+  get plain() {
+    return this.sized && this.drawn === 0 && !this.again ? this.background : null;
+  }
+
   fill(ctx) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = this.background;

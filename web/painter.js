@@ -519,6 +519,15 @@ export class Damage {
     return false;
   }
 
+  // How many rectangles path() makes of the runs (after merge).
+  count([, ay, , ah]) {
+    let count = 0;
+    for (const r of this.used) {
+      if (Math.min((r + 1) * ROW, ay + ah) > Math.max(r * ROW, ay)) count += this.rows[r].length / 2;
+    }
+    return count;
+  }
+
   // The runs as rectangles of whole canvas pixels, cut to the drawing area's rows, as `ctx`'s
   // path; returns how many.
   path(ctx, [, ay, , ah]) {
@@ -603,19 +612,30 @@ export function paintFigure(ctx, design, records, placement, still) {
     place(records[id], design.fontFamily, placement, area);
     if (records[id].visible) everyone[shown++] = id;
   }
+  drawWhole(ctx, design, records, shown, placement, still);
+  return shown;
+}
+
+// Draws the whole canvas over whatever it held: the still picture and the border in canvas pixels,
+// then the first `shown` of `everyone`, placed, in surface pixels within the drawing area. A still
+// picture of one colour (`plain`, else null) is filled rather than copied: Firefox copies a canvas's
+// last picture forward at a frame's first drawing unless that is a fill of all of it.
+function drawWhole(ctx, design, records, shown, placement, still, plain = null) {
   takePictures(design.fontFamily, records, everyone, shown, placement);
-  // The still picture and the border in canvas pixels, the elements in surface pixels within the
-  // drawing area.
   ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.drawImage(still, 0, 0);
+  if (plain) {
+    ctx.fillStyle = plain;
+    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+  } else {
+    ctx.drawImage(still, 0, 0);
+  }
   drawBorder(ctx, design, placement);
   ctx.save();
   ctx.beginPath();
-  ctx.rect(...area);
+  ctx.rect(...placement.area());
   ctx.clip();
   drawElements(ctx, records, everyone, shown, placement);
   ctx.restore();
-  return shown;
 }
 
 // gamen's one canvas: the still picture with the figure over it. A paint puts together only what
@@ -637,6 +657,11 @@ export class Figure {
     this.rects = 0;              // how many rectangles it put together, none for all
     this.layer = null;           // see paint()
     this.whole = false;          // whether the last paint was of the whole canvas
+    // A move whose damage makes at least this many rectangles draws the whole canvas over again
+    // from the elements as they are placed, rather than the damage through a layer (see paint());
+    // 0 for always, Infinity for never.
+    this.overwriteRects = OVERWRITE_RECTS;
+    this.overwrote = false;      // whether the last paint did
   }
 
   // A context of a canvas as large as `canvas`, taken once for each size.
@@ -650,10 +675,12 @@ export class Figure {
 
   // Paints what changed since the last paint: the `changes` elements of the model's last take
   // (Model.takeChanges), brought up to date here, and the damage that the ink added; the whole
-  // canvas with every element when `whole`. Returns whether an element was shown or hidden.
-  paint(model, changes, placement, still, whole) {
+  // canvas with every element when `whole`. `plain` is the still picture's one colour while it
+  // holds no ink, else null. Returns whether an element was shown or hidden.
+  paint(model, changes, placement, still, whole, plain = null) {
     const { ctx, design, records, damage } = this;
     this.whole = whole;
+    this.overwrote = false;
     if (whole) {
       const shownChanged = model.refresh(records);
       this.profile.restyle(records);
@@ -676,6 +703,15 @@ export class Figure {
     this.drawn = this.rects = 0;
     if (damage.empty) return shownChanged;
     damage.merge();
+    if (damage.count(area) >= this.overwriteRects) {
+      let shown = 0;
+      for (let id = 0; id < records.length; ++id) if (records[id].visible) everyone[shown++] = id;
+      drawWhole(ctx, design, records, shown, placement, still, plain);
+      damage.clear();
+      this.drawn = shown;
+      this.overwrote = true;
+      return shownChanged;
+    }
     const { ids } = this;
     let count = 0;
     for (let id = 0; id < records.length; ++id) {
@@ -720,3 +756,10 @@ export class Figure {
 }
 
 const NONE = new Extent();
+
+// A move whose damage is many rectangles costs more put together through the layer, two copies
+// through a clip of all of them, than the whole figure drawn over the canvas: in the page's own
+// timing of a DE move with everything shown (57 rectangles at ratio 1, 119 at ratio 2), 0.8–1.0
+// against 0.33 ms in Chromium and 1.5 against 1.1 ms in Firefox. A pen's segment, one to three
+// rectangles, costs less through the layer.
+const OVERWRITE_RECTS = 8;

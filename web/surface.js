@@ -110,7 +110,7 @@ export class Surface {
     const inked = this.ink.update(this.model, this.placement, figure.damage);
     if (changes > 0 || this.dirty || inked || !figure.damage.empty) {
       const whole = this.dirty || inked;
-      const shownChanged = figure.paint(this.model, changes, this.placement, this.inkCanvas, whole);
+      const shownChanged = figure.paint(this.model, changes, this.placement, this.inkCanvas, whole, this.ink.plain);
       if (changes > 0 || whole) {
         this.stopsBehind = true;
         this.describe ||= shownChanged || this.dirty;

@@ -20,8 +20,9 @@ after(async () => {
 
 // In the page: plays each scenario's steps through the model, paints after every one or two of
 // them as a frame does, and compares the canvas with the whole figure painted afresh.
-async function playAndCompare() {
+async function playAndCompare(overwriteRects) {
   const { model, page: p } = window.velmora;
+  if (overwriteRects !== null) p.surface.figure.overwriteRects = overwriteRects;
   const names = model.design.controls.map((c) => c.name);
   const elements = model.design.elements.map((e) => e.name);
   const click = (name) => {
@@ -50,12 +51,13 @@ async function playAndCompare() {
     const r = current;
     ++r.frames;
     if (!p.surface.figure.whole) ++r.partial;
+    if (p.surface.figure.overwrote) ++r.overwrote;
     r.mostDrawn = Math.max(r.mostDrawn, p.surface.figure.drawn);
     if (middle) for (let i = 0; i < p.surface.figure.drawn; ++i) r.drawnMiddle.add(elements[p.surface.figure.ids[i]]);
     if (differing && r.differ.length < 5) r.differ.push({ frame: r.frames, differing, at: [first % width, Math.floor(first / width)] });
   };
   const scenario = (name, play) => {
-    current = results[name] = { frames: 0, partial: 0, mostDrawn: 0, drawnMiddle: new Set(), differ: [] };
+    current = results[name] = { frames: 0, partial: 0, overwrote: 0, mostDrawn: 0, drawnMiddle: new Set(), differ: [] };
     play();
     current.drawnMiddle = [...current.drawnMiddle];
   };
@@ -121,7 +123,13 @@ async function playAndCompare() {
       frame();
     }
   });
-  return { results, shown: p.surface.records.filter((r) => r.visible).length, k: p.placement.k, colours: p.profile.key };
+  scenario('inked', () => {
+    click('Command5');  // メモ again: the pointer drags DE over the ink
+    frame();
+    dragDE();
+  });
+  return { results, shown: p.surface.records.filter((r) => r.visible).length, k: p.placement.k, colours: p.profile.key,
+           ink: model.inkCount };
 }
 
 for (const engine of enginesToRun()) {
@@ -136,7 +144,21 @@ for (const engine of enginesToRun()) {
         const page = await openLesson(browser, url, emulated
           ? { width: VIEWPORT.width * ratio, height: VIEWPORT.height * ratio, dpr: 1 } : { ...VIEWPORT, dpr: ratio });
         try {
-          const { results, shown, k, colours: drawnIn } = await page.evaluate(playAndCompare);
+          // Each move that damages many rectangles draws the whole figure over the canvas, others
+          // put it together through the layer: both kinds as the page chooses them, and then every
+          // move through the layer, which leaves unchanged elements undrawn.
+          const chosen = await page.evaluate(playAndCompare, null);
+          for (const [name, r] of Object.entries(chosen.results)) {
+            const where = `${name} at ratio ${ratio}${colours ? `, ${colours}` : ''}, as the page chooses`;
+            assert.deepEqual(r.differ, [], `${where}: frames that differ from the whole figure`);
+            assert.equal(r.partial, r.frames, `${where}: frames painted whole`);
+          }
+          assert.ok(chosen.results.DF.overwrote > 0, 'no move with DF and both hints drew the whole figure over the canvas');
+          assert.ok(chosen.ink > 0 && chosen.results.inked.overwrote > 0, 'no move drew the whole figure over the ink');
+          assert.ok(chosen.results.pen.overwrote < chosen.results.pen.frames, 'every pen segment drew the whole figure over the canvas');
+          await page.reload();
+          await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+          const { results, shown, k, colours: drawnIn } = await page.evaluate(playAndCompare, Number.MAX_VALUE);
           assert.equal(drawnIn, colours ?? 'standard', 'the colour profile drawn in');
           assert.ok(Math.abs(k - ratio) < 0.01, `gamen at ${k} canvas pixels to a surface pixel, not ${ratio}`);
           for (const [name, r] of Object.entries(results)) {
@@ -144,6 +166,7 @@ for (const engine of enginesToRun()) {
             assert.ok(r.frames >= 30, `${where}: only ${r.frames} frames`);
             assert.deepEqual(r.differ, [], `${where}: frames that differ from the whole figure`);
             assert.equal(r.partial, r.frames, `${where}: frames painted whole`);
+            assert.equal(r.overwrote, 0, `${where}: frames drawn whole over the canvas`);
             assert.ok(r.mostDrawn < shown, `${where}: a frame drew all ${shown} elements shown`);
           }
           // While DE stands halfway, the letters Ａ Ｂ Ｃ, BC with its arrowhead and AC's 6 lie far
