@@ -126,7 +126,11 @@ async function bytesOf(url) {
   const name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
   const inline = document.querySelector(`script[data-file="${name}"]`);
   if (inline) return Uint8Array.from(atob(inline.textContent.trim()), (c) => c.charCodeAt(0));
-  const response = await fetch(url);
+  // Asked for as index.html's preload asks: WebKit takes a preload only for a request with the
+  // same headers, and its fetch() sends no Origin where a preload with crossorigin does. A file of
+  // this origin reads the same either way; one of another origin needs its CORS headers.
+  const here = url.origin === self.origin;
+  const response = await fetch(url, here ? { mode: 'no-cors', credentials: 'include' } : {});
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
   const reader = response.body.getReader();
   const chunks = [];

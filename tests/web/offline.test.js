@@ -76,6 +76,26 @@ for (const engine of enginesToRun()) {
     }
   });
 
+  // The page asks for each of its files once: index.html's preloads are the very requests that its
+  // scripts make next, which WebKit takes only where their headers are alike.
+  test(`${engine}: a first visit asks for each file once`, { timeout: 60000 }, async () => {
+    const browser = browsers[engine] ??= await launch(engine);
+    // The worker's script refused, so that nothing but the page asks for a file.
+    const site = await Site.open(builds.A, { pages: { '/sw.js': '' } });
+    let page;
+    try {
+      page = await visit(browser, site);
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      assert.ok(['.wasm', '.woff2'].every((end) => site.served.some((name) => name.endsWith(end))), `served: ${site.served}`);
+      // (The icon is the browser's to ask for, for the tab and for the manifest, after the load.)
+      const files = site.served.filter((name) => !name.startsWith('icons/'));
+      assert.deepEqual(files.filter((name, i) => files.indexOf(name) !== i), [], 'files asked for twice');
+    } finally {
+      await page?.close();
+      await site.close();
+    }
+  });
+
   // Under any caching headers: a year on every file too, index.html and the worker's script included.
   for (const [caching, headers] of CACHING) {
     test(`${engine}: a new build is taken whole on the next visit, never during a lesson${caching}`, { timeout: 60000 }, async () => {
