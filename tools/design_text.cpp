@@ -16,11 +16,12 @@ int main(int argc, char* argv[]) {
     std::ofstream out(argv[1], std::ios::binary);
     for (const ControlDesign& c : design::kControls) out << design::caption(c.id) << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
-    for (const BoardCommandDesign& c : design::kBoardCommands) out << c.caption << '\n';
-    out << design::kPictureNotSaved << '\n' << design::kPictureNotCopied << '\n';
+    for (const BoardCommandDesign& c : design::kBoardCommands) out << text(c.caption) << '\n';
+    out << text(Text::PictureNotSaved) << '\n' << text(Text::PictureNotCopied) << '\n';
     out << design::kValueCharacters << '\n'
         << text(Text::Ended) << '\n'
-        << text(Text::Restart) << '\n'
+        << text(Text::Restart)
+        << '\n'
         // 表示's caption; its panel is in the system's face: every character more here changes
         // how a browser hints the design's own.
         << design::kViewCaption << '\n';

@@ -14,8 +14,8 @@
 
 namespace velmora {
 
-KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(kKeyGuideTitle));
+KeyGuideDialog::KeyGuideDialog(qreal scale, Language language, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8(text(Text::KeyGuide, language)));
     // In the desktop's own face at the lesson's scale: the embedded face holds only the glyphs of
     // the window's captions, and a glyph added to it moves the metrics that the figure's captions
     // are laid out by.
@@ -27,7 +27,7 @@ KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
     };
     setFont(font(design::kF12));
     auto* layout = new QVBoxLayout(this);
-    for (const KeyGuideSection& section : KeyGuide()) {
+    for (const KeyGuideSection& section : KeyGuide(language)) {
         auto* title = new QLabel(QString::fromStdString(section.title), this);
         title->setFont(font(design::kF12B));
         layout->addWidget(title);
@@ -35,7 +35,7 @@ KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
         lines->setColumnStretch(1, 1);
         int row = 0;
         for (const KeyGuideLine& line : section.lines) {
-            auto* keys = new QLabel(QString::fromStdString(KeysText(line)), this);
+            auto* keys = new QLabel(QString::fromStdString(KeysText(line, language)), this);
             auto* does = new QLabel(QString::fromStdString(line.does), this);
             keys->setBuddy(does);
             lines->addWidget(keys, row, 0);
@@ -45,8 +45,8 @@ KeyGuideDialog::KeyGuideDialog(qreal scale, QWidget* parent) : QDialog(parent) {
         layout->addLayout(lines);
     }
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close =
-        buttons->addButton(QString::fromUtf8(kKeyGuideClose), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(QString::fromUtf8(text(Text::KeyGuideClose, language)),
+                                            QDialogButtonBox::RejectRole);
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -4,12 +4,14 @@
 
 #include <QDialog>
 
+#include "figure/catalogue.h"
+
 namespace velmora {
 
 class KeyGuideDialog : public QDialog {
   public:
-    // Its text `scale` times the design's size.
-    KeyGuideDialog(qreal scale, QWidget* parent);
+    // Its text `scale` times the design's size, in `language`.
+    KeyGuideDialog(qreal scale, Language language, QWidget* parent);
 };
 
 }  // namespace velmora

@@ -298,7 +298,7 @@ void MainWindow::buildControls() {
         widgets_[static_cast<size_t>(d.id)] = widget;
     }
     for (const BoardCommandDesign& d : design::kBoardCommands) {
-        auto* button = new QPushButton(QString::fromUtf8(d.caption), this);
+        auto* button = new QPushButton(QString::fromUtf8(text(d.caption)), this);
         button->setStyle(buttonStyle_);
         button->installEventFilter(this);
         connect(button, &QAbstractButton::clicked, this, [this, id = d.id] { runBoard(id); });
@@ -317,6 +317,8 @@ void MainWindow::setLanguage(Language language) {
             button->setAccessibleName(QString::fromUtf8(design::accessibleName(d.id, language)));
         }
     }
+    for (const BoardCommandDesign& d : design::kBoardCommands)
+        boardButton(d.id)->setText(QString::fromUtf8(text(d.caption, language)));
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
     fitCaptions();
     layOut();
@@ -328,7 +330,7 @@ void MainWindow::showKeyGuide() {
     gamen_->buttonsHeld();
     if (controller_.HoldsPointer()) return;
     const QPointer<QWidget> back = QApplication::focusWidget();
-    KeyGuideDialog dialog(design_.scale, this);
+    KeyGuideDialog dialog(design_.scale, form_.language, this);
     keyGuide_ = &dialog;
     dialog.exec();
     keyGuide_ = nullptr;
@@ -363,8 +365,8 @@ void MainWindow::runBoard(BoardCommand command) {
 
 // Asked where, from the pictures folder, with the name of the lesson and the minute of the taking.
 void MainWindow::savePicture(const QImage& picture) {
-    const QString title =
-        QString::fromUtf8(design::boardCommand(BoardCommand::SavePicture).caption);
+    const QString title = QString::fromUtf8(
+        text(design::boardCommand(BoardCommand::SavePicture).caption, form_.language));
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QDateTime now = QDateTime::currentDateTime();
@@ -380,8 +382,9 @@ void MainWindow::savePicture(const QImage& picture) {
         if (picture.save(path, "PNG")) {
             tell(BoardCommand::SavePicture);
         } else {
-            QMessageBox::warning(this, title,
-                                 QString::fromUtf8(design::kPictureNotSaved) + '\n' + path);
+            QMessageBox::warning(
+                this, title,
+                QString::fromUtf8(text(Text::PictureNotSaved, form_.language)) + '\n' + path);
         }
     });
     dialog->open();

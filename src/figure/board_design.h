@@ -17,7 +17,7 @@ inline constexpr size_t kBoardCommandCount = static_cast<size_t>(BoardCommand::C
 struct BoardCommandDesign {
     BoardCommand id;
     const char* name;
-    const char* caption;
+    Text caption;  // in the catalogues
     Rect place;
     FontSpec font;
     bool memoOnly;  // shown only while the memo pen is on
@@ -34,17 +34,17 @@ namespace design {
 // In the right-hand column's free room between コピーを消去 and 終了: undo and redo side by side,
 // the pictures below them. Each takes the focus after the design's controls, in this order.
 inline constexpr std::array<BoardCommandDesign, kBoardCommandCount> kBoardCommands = {{
-    {BoardCommand::Undo, "Undo", "元に戻す", {840, 416, 65, 33}, kDefaultFont, true},
-    {BoardCommand::Redo, "Redo", "やり直し", {912, 416, 65, 33}, kDefaultFont, true},
+    {BoardCommand::Undo, "Undo", Text::Undo, {840, 416, 65, 33}, kDefaultFont, true},
+    {BoardCommand::Redo, "Redo", Text::Redo, {912, 416, 65, 33}, kDefaultFont, true},
     {BoardCommand::SavePicture,
      "SavePicture",
-     "画像で保存",
+     Text::SavePicture,
      {840, 568, 137, 33},
      kDefaultFont,
      false},
     {BoardCommand::CopyPicture,
      "CopyPicture",
-     "画像をコピー",
+     Text::CopyPicture,
      {840, 608, 137, 33},
      kDefaultFont,
      false},
@@ -62,13 +62,10 @@ inline constexpr BoardKey kBoardKeys[] = {{BoardCommand::Undo, "Ctrl+Z"},
                                           {BoardCommand::CopyPicture, "Ctrl+C"}};
 
 // The picture of the board: gamen's drawing area at twice the design's pixels, named from the
-// lesson and the time it was taken, e.g. 相似と比-2027-01-04-1030.png.
+// lesson and the time it was taken, e.g. 相似と比-2027-01-04-1030.png. The lesson's own name in
+// every language: the class's files of the lesson sort together, whoever took them.
 inline constexpr int16_t kPictureScale = 2;
 inline constexpr char kPictureName[] = "相似と比";
-// What the window says when the picture could not be written where it was asked to go.
-inline constexpr char kPictureNotSaved[] = "画像を保存できませんでした。";
-// What the page says when the browser let it put nothing on the clipboard.
-inline constexpr char kPictureNotCopied[] = "画像をコピーできませんでした。";
 
 }  // namespace design
 }  // namespace velmora

@@ -45,16 +45,19 @@ bool appendOffset(std::string& text, const char* before, float pixels, Language 
                   Text negative, Text positive) {
     const double n = std::round(std::fabs(pixels));
     if (n == 0) return false;
-    std::string said = velmora::text(pixels < 0 ? negative : positive, language);
-    const std::string number = NumberToText(n);
-    for (size_t at = said.find(kPlaceholder); at != std::string::npos;
-         at = said.find(kPlaceholder, at + number.size()))
-        said.replace(at, sizeof kPlaceholder - 1, number);
-    text.append(before).append(said);
+    text.append(before).append(Filled(pixels < 0 ? negative : positive, language, NumberToText(n)));
     return true;
 }
 
 }  // namespace
+
+std::string Filled(Text t, Language language, const std::string& value) {
+    std::string filled = text(t, language);
+    for (size_t at = filled.find(kPlaceholder); at != std::string::npos;
+         at = filled.find(kPlaceholder, at + value.size()))
+        filled.replace(at, sizeof kPlaceholder - 1, value);
+    return filled;
+}
 
 std::string FigureDescription(const Form1& f) {
     std::string said = text(Text::Triangle, f.language);

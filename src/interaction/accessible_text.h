@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// A catalogue's text in `language` with `value` wherever it takes a number or a name ("{}").
+std::string Filled(Text t, Language language, const std::string& value);
+
 // 三角形ＡＢＣ with its sides, then each part of the figure that is shown.
 std::string FigureDescription(const Form1& f);
 

@@ -1,6 +1,8 @@
 // The board's texts: digits written by hand, so that no locale of the C library changes them.
 #include "interaction/board.h"
 
+#include "interaction/accessible_text.h"
+
 namespace velmora {
 namespace {
 
@@ -16,10 +18,10 @@ std::string digitsOf(int n, int digits) {
     return text;
 }
 
-std::string stepsLeft(const char* done, size_t left, const char* more, const char* none) {
-    std::string text = done;
-    if (left == 0) return text + none;
-    return text + "あと" + digitsOf(static_cast<int>(left), 1) + "回" + more;
+// After a step, how many are left that way.
+std::string stepsLeft(Language language, size_t left, Text more, Text none) {
+    return left == 0 ? text(none, language)
+                     : Filled(more, language, digitsOf(static_cast<int>(left), 1));
 }
 
 }  // namespace
@@ -28,14 +30,14 @@ std::string BoardCommandText(const Form1& f, BoardCommand command) {
     const InkHistory& ink = f.inkHistory();
     switch (command) {
         case BoardCommand::Undo:
-            return stepsLeft("元に戻しました。", ink.shown(), "戻せます", "これ以上は戻せません");
+            return stepsLeft(f.language, ink.shown(), Text::Undone, Text::UndoneAll);
         case BoardCommand::Redo:
-            return stepsLeft("やり直しました。", ink.strokes() - ink.shown(), "やり直せます",
-                             "これ以上はやり直せません");
+            return stepsLeft(f.language, ink.strokes() - ink.shown(), Text::Redone,
+                             Text::RedoneAll);
         case BoardCommand::SavePicture:
-            return "画像を保存しました";
+            return text(Text::PictureSaved, f.language);
         case BoardCommand::CopyPicture:
-            return "画像をコピーしました";
+            return text(Text::PictureCopied, f.language);
     }
     return "";
 }

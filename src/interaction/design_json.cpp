@@ -146,7 +146,7 @@ std::string DesignJson(Language language) {
          ",\"dash\":" + pair(s.dash, s.gap) + "}";
     j += ",\"texts\":{\"ended\":" + quoted(text(Text::Ended, language)) +
          ",\"restart\":" + quoted(text(Text::Restart, language)) +
-         ",\"pictureNotCopied\":" + quoted(design::kPictureNotCopied) + "}";
+         ",\"pictureNotCopied\":" + quoted(text(Text::PictureNotCopied, language)) + "}";
     j += ",\"stopKeys\":[";
     for (size_t i = 0; i < kStopKeyNames.size(); ++i)
         j += (i ? "," : "") + quoted(kStopKeyNames[i]);
@@ -177,9 +177,10 @@ std::string DesignJson(Language language) {
     for (size_t i = 0; i < design::kBoardCommands.size(); ++i) {
         const BoardCommandDesign& c = design::kBoardCommands[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) +
-             ",\"kind\":\"button\",\"caption\":" + quoted(c.caption) + ",\"place\":[" +
-             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
-             number(c.place.height) + "],\"font\":" + font(c.font) +
+             ",\"kind\":\"button\",\"caption\":" + quoted(text(c.caption, language)) +
+             ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) +
+             ",\"place\":[" + number(c.place.left) + "," + number(c.place.top) + "," +
+             number(c.place.width) + "," + number(c.place.height) + "],\"font\":" + font(c.font) +
              ",\"memoOnly\":" + (c.memoOnly ? "true" : "false") + "}";
     }
     j += "],\"boardKeys\":[";
@@ -187,7 +188,7 @@ std::string DesignJson(Language language) {
         j += std::string(&k == design::kBoardKeys ? "" : ",") +
              "{\"command\":" + quoted(design::boardCommand(k.command).name) +
              ",\"keys\":" + quoted(k.keys) + "}";
-    j += "],\"keyGuide\":" + KeyGuideJson();
+    j += "],\"keyGuide\":" + KeyGuideJson(language);
     j += ",\"pictureScale\":" + number(design::kPictureScale);
     j += ",\"elements\":[";
     for (size_t i = 0; i < design::kElements.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "interaction/key_guide.h"
 
 #include "figure/board_design.h"
+#include "interaction/accessible_text.h"
 #include "interaction/stops.h"
 
 namespace velmora {
@@ -11,13 +12,10 @@ namespace {
 constexpr const char* kCaps[kStopKeyCount] = {"↑", "↓", "←", "→", "Page Up", "Page Down"};
 constexpr char kShift[] = "Shift＋";
 
-std::string pixels(int n) {
-    return std::to_string(n) + "ピクセル動かす";
-}
-
 // A stop's keys: those of its step, then Shift with them and those of its large step by themselves.
-std::vector<KeyGuideLine> stopLines(const StopDesign& stop, const char* first) {
-    KeyGuideLine small{{}, pixels(stop.step) + first}, large{{}, pixels(stop.largeStep)};
+std::vector<KeyGuideLine> stopLines(const StopDesign& stop, Text first, Language l) {
+    KeyGuideLine small{{}, Filled(first, l, std::to_string(stop.step))},
+        large{{}, Filled(Text::KeysMove, l, std::to_string(stop.largeStep))};
     for (const StopKeyDesign& k : stop.keys)
         if (!k.large) {
             small.keys.push_back(kCaps[static_cast<size_t>(k.key)]);
@@ -49,32 +47,34 @@ std::vector<std::string> boardKeys(BoardCommand command) {
 
 }  // namespace
 
-std::vector<KeyGuideSection> KeyGuide() {
+std::vector<KeyGuideSection> KeyGuide(Language l) {
     const StopDesign& de = design::kStops[static_cast<size_t>(KeyStop::DE)];
     const StopDesign& copy = design::kStops[static_cast<size_t>(KeyStop::Copy)];
+    const auto says = [l](Text t) { return std::string(text(t, l)); };
     return {
-        {std::string(de.name) + "（図にフォーカスがあるとき）", stopLines(de, "")},
-        {std::string(copy.name) + "（ＤＦのあるとき、Tab で図の次に）",
-         stopLines(copy, "、最初の一歩でコピーを作る")},
-        {"ボタンとペン",
-         {{{"Tab", "Shift＋Tab"}, "次の、前のボタンへ（図も順に）"},
-          {{"Space"}, "ボタンを押す、チェックを付け外しする"},
-          {{"Enter"}, "ボタンを押す"},
-          {{"↑", "↓", "←", "→"}, "ペンを選ぶ（メモのとき）"},
-          {{"F11"}, "全画面にする、元に戻す"}}},
-        {"メモと画像",
-         {{boardKeys(BoardCommand::Undo), "ひと筆元に戻す（メモのとき）"},
-          {boardKeys(BoardCommand::Redo), "ひと筆やり直す（メモのとき）"},
-          {boardKeys(BoardCommand::CopyPicture), "画像をコピー（図にフォーカスがあるとき）"},
-          {{"?", "F1"}, std::string("この") + kKeyGuideTitle + "を開く"},
-          {{"Esc"}, "これを閉じる"},
-          {{"Command"}, "Mac のキーボードでは Ctrl の代わりに"}}},
+        {Filled(Text::KeysOfDE, l, StopName(KeyStop::DE, l)), stopLines(de, Text::KeysMove, l)},
+        {Filled(Text::KeysOfCopy, l, StopName(KeyStop::Copy, l)),
+         stopLines(copy, Text::KeysMoveCopy, l)},
+        {says(Text::KeysControls),
+         {{{"Tab", "Shift＋Tab"}, says(Text::KeysTab)},
+          {{"Space"}, says(Text::KeysSpace)},
+          {{"Enter"}, says(Text::KeysEnter)},
+          {{"↑", "↓", "←", "→"}, says(Text::KeysPens)},
+          {{"F11"}, says(Text::KeysFullScreen)}}},
+        {says(Text::KeysBoard),
+         {{boardKeys(BoardCommand::Undo), says(Text::KeysUndo)},
+          {boardKeys(BoardCommand::Redo), says(Text::KeysRedo)},
+          {boardKeys(BoardCommand::CopyPicture), says(Text::KeysCopy)},
+          {{"?", "F1"}, says(Text::KeysOpen)},
+          {{"Esc"}, says(Text::KeysClose)},
+          {{"Command"}, says(Text::KeysCommand)}}},
     };
 }
 
-std::string KeysText(const KeyGuideLine& line) {
+std::string KeysText(const KeyGuideLine& line, Language language) {
     std::string text;
-    for (const std::string& k : line.keys) text += (text.empty() ? "" : kKeyGuideBetween) + k;
+    for (const std::string& k : line.keys)
+        text += (text.empty() ? "" : velmora::text(Text::KeysBetween, language)) + k;
     return text;
 }
 
@@ -91,12 +91,12 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-std::string KeyGuideJson() {
-    std::string j = "{\"title\":" + quoted(kKeyGuideTitle) +
-                    ",\"close\":" + quoted(kKeyGuideClose) +
-                    ",\"between\":" + quoted(kKeyGuideBetween) + ",\"sections\":[";
+std::string KeyGuideJson(Language l) {
+    std::string j = "{\"title\":" + quoted(text(Text::KeyGuide, l)) +
+                    ",\"close\":" + quoted(text(Text::KeyGuideClose, l)) +
+                    ",\"between\":" + quoted(text(Text::KeysBetween, l)) + ",\"sections\":[";
     bool firstSection = true;
-    for (const KeyGuideSection& s : KeyGuide()) {
+    for (const KeyGuideSection& s : KeyGuide(l)) {
         j +=
             std::string(firstSection ? "" : ",") + "{\"title\":" + quoted(s.title) + ",\"lines\":[";
         firstSection = false;
@@ -111,13 +111,14 @@ std::string KeyGuideJson() {
     return j + "]}";
 }
 
-std::string KeyGuideText() {
-    std::string text = std::string(kKeyGuideTitle) + "\n" + kKeyGuideClose + "\n";
-    for (const KeyGuideSection& s : KeyGuide()) {
-        text += s.title + "\n";
-        for (const KeyGuideLine& l : s.lines) text += KeysText(l) + "\n" + l.does + "\n";
+std::string KeyGuideText(Language l) {
+    std::string all =
+        std::string(text(Text::KeyGuide, l)) + "\n" + text(Text::KeyGuideClose, l) + "\n";
+    for (const KeyGuideSection& s : KeyGuide(l)) {
+        all += s.title + "\n";
+        for (const KeyGuideLine& line : s.lines) all += KeysText(line, l) + "\n" + line.does + "\n";
     }
-    return text;
+    return all;
 }
 
 }  // namespace velmora

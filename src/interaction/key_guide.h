@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "figure/catalogue.h"
+
 namespace velmora {
 
 // One line: its keys, each as its caps read ("↑", "Shift＋Page Up", "Ctrl＋Z"), and what they do.
@@ -19,21 +21,16 @@ struct KeyGuideSection {
     std::vector<KeyGuideLine> lines;
 };
 
-inline constexpr char kKeyGuideTitle[] = "キーの使い方";
-inline constexpr char kKeyGuideClose[] = "閉じる";
-// Between the keys of a line as they are shown.
-inline constexpr char kKeyGuideBetween[] = "、";
+std::vector<KeyGuideSection> KeyGuide(Language language = Language::ja);
 
-std::vector<KeyGuideSection> KeyGuide();
-
-// A line's keys as they are shown: joined by kKeyGuideBetween.
-std::string KeysText(const KeyGuideLine& line);
+// A line's keys as they are shown: joined by the language's KeysBetween.
+std::string KeysText(const KeyGuideLine& line, Language language = Language::ja);
 
 // The list as the design data's JSON object: its title, its close button's caption, what stands
 // between a line's keys, and its sections with their lines.
-std::string KeyGuideJson();
+std::string KeyGuideJson(Language language = Language::ja);
 
-// Every text of the list, for the embedded face.
-std::string KeyGuideText();
+// Every text of the list.
+std::string KeyGuideText(Language language = Language::ja);
 
 }  // namespace velmora

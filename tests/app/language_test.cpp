@@ -2,7 +2,9 @@
 // from the system; once chosen, every caption, name and spoken text is its catalogue's.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -10,10 +12,12 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "app/language_choice.h"
 #include "app_test_support.h"
 #include "interaction/accessible_text.h"
+#include "interaction/key_guide.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -117,11 +121,13 @@ class LanguageTest : public QObject {
     }
 
     // Each language in turn, and back to Japanese: the captions and names are the catalogue's,
-    // and gamen's texts are the model's in that language.
+    // gamen's texts are the model's in that language, and so are the board's controls, what a
+    // screen reader is told of an undo and a redo, and the list of keys.
     void everyTextFollowsTheLanguage() {
         MainWindow w;
-        QVERIFY(shown(w));
+        QVERIFY(shownActive(w));
         for (const char* c : {"ＤＥ", "長さ１", "長さ２"}) click(w, QString::fromUtf8(c));
+        GamenView* g = w.gamen();
         for (size_t l = 0; l <= kLanguageCount; ++l) {
             const Language language = static_cast<Language>(l % kLanguageCount);
             w.setLanguage(language);
@@ -159,6 +165,28 @@ class LanguageTest : public QObject {
             QCOMPARE(de->text(QAccessible::Value),
                      QString::fromStdString(StopValueText(w.form(), KeyStop::DE)));
             QVERIFY(de->text(QAccessible::Value).contains(QString::fromUtf8("ＡＤ＝6")));
+
+            for (const BoardCommandDesign& d : design::kBoardCommands)
+                QCOMPARE(w.boardButton(d.id)->text(), QString::fromUtf8(text(d.caption, language)));
+            // A stroke, undone and done again: the last undone stroke is gone at the next.
+            const QString memo = QString::fromUtf8(design::caption(Control::Memo, language));
+            click(w, memo);
+            const QPoint from = g->fromSurface(QPointF(100, 100)).toPoint(),
+                         to = g->fromSurface(QPointF(300, 140)).toPoint();
+            QTest::mousePress(g, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), g->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g, &move);
+            QTest::mouseRelease(g, Qt::LeftButton, {}, to);
+            QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(told(w, BoardCommand::Undo),
+                     QString::fromUtf8(text(Text::UndoneAll, language)));
+            QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(told(w, BoardCommand::Redo),
+                     QString::fromUtf8(text(Text::RedoneAll, language)));
+            QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+            click(w, memo);
+            QCOMPARE(keyGuideShown(w), keyGuideOf(language));
         }
         QCOMPARE(control(w, QString::fromUtf8("コピーを消去"))->text(),
                  QString::fromUtf8("コピーを消去"));
@@ -241,6 +269,47 @@ class LanguageTest : public QObject {
             kArtifacts + QStringLiteral("/languages-dpr%1/").arg(qApp->devicePixelRatio());
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(w.grab().save(dir + kCatalogues[size_t(language)].tag + ".png"));
+    }
+
+  private:
+    // What a screen reader was last told of the board's command: its control's description.
+    static QString told(MainWindow& w, BoardCommand command) {
+        return QAccessible::queryAccessibleInterface(w.boardButton(command))
+            ->text(QAccessible::Description);
+    }
+
+    // The list of keys that F1 opens: its title, then every text in it, top to bottom.
+    static QStringList keyGuideShown(MainWindow& w) {
+        QStringList shown;
+        QTimer::singleShot(0, &w, [&] {
+            QDialog* list = w.keyGuide();
+            if (!list) return;
+            shown << list->windowTitle();
+            for (const QLabel* label : list->findChildren<QLabel*>()) shown << label->text();
+            for (const QAbstractButton* b : list->findChildren<QAbstractButton*>())
+                shown << b->text();
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::keyClick(&w, Qt::Key_F1);
+        if (!QTest::qWaitForWindowActive(&w)) return {"the window not active again"};
+        return shown;
+    }
+
+    // The same from the catalogue of `language`: the stops' parts start with their names.
+    static QStringList keyGuideOf(Language language) {
+        QStringList texts{QString::fromUtf8(text(Text::KeyGuide, language))};
+        const std::vector<KeyGuideSection> guide = KeyGuide(language);
+        for (const KeyStop stop : {KeyStop::DE, KeyStop::Copy}) {
+            const std::string& title = guide[static_cast<size_t>(stop)].title;
+            if (title.rfind(StopName(stop, language), 0) != 0) return {"no stop's name"};
+        }
+        for (const KeyGuideSection& s : guide) {
+            texts << QString::fromStdString(s.title);
+            for (const KeyGuideLine& l : s.lines)
+                texts << QString::fromStdString(KeysText(l, language))
+                      << QString::fromStdString(l.does);
+        }
+        return texts << QString::fromUtf8(text(Text::KeyGuideClose, language));
     }
 };
 

@@ -1,23 +1,25 @@
 // The lesson's language on the page, in Chromium, Firefox and WebKit: chosen by the address's
 // ?lang= and kept on the device, never taken from the browser; in each language the captions, the
-// names and the figure's texts are its catalogue's, the page's language is its tag, and axe-core
-// (valid-lang too) finds nothing. In each language and the pseudo-language, at ratios 1 and 2, in
-// the design's layout, upright and in the panel, every caption whole in its control and clear of
-// the others, its characters in the face. Screenshots are kept to look at.
+// names, the figure's texts, the board's controls and steps and the list of keys are its
+// catalogue's, the page's language is its tag, and axe-core (valid-lang too) finds nothing. In each
+// language and the pseudo-language, at ratios 1 and 2, in the design's layout, upright and in the
+// panel, every caption whole in its control and clear of the others, its characters in the face.
+// Screenshots are kept to look at.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { artifacts, openLesson } from './harness.js';
 import { enginesToRun, servedLesson } from './engines.js';
-import { settle } from './session.js';
+import { artifacts, openLesson } from './harness.js';
+import { Lesson, settle } from './session.js';
 import { violations } from './axe.js';
 import { measure, problems } from './layout_check.js';
 
 const site = servedLesson();
 
 // What the page shows and tells now: its language and title, each control's caption and name,
-// gamen's name and the start of its description.
+// the board's controls, gamen's name and the start of its description, and the list of keys: its
+// title, each part's title, what each line's keys do and its close button.
 async function shown(page) {
   return page.evaluate(() => {
     const design = window.velmora.model.design;
@@ -28,14 +30,25 @@ async function shown(page) {
       const input = el.matches('label') ? el.querySelector('input') : el;
       controls[c.name] = { caption: el.textContent, name: input?.getAttribute('aria-label') ?? el.textContent };
     }
+    const board = design.board.map((c) => document.querySelector(`[data-control="${c.name}"]`).textContent);
+    const list = document.getElementById('keys');
     const canvas = document.querySelector('canvas[aria-describedby]');
     return {
-      lang: document.documentElement.lang, title: document.title, controls,
+      lang: document.documentElement.lang, title: document.title, controls, board,
       figure: canvas.getAttribute('aria-label'),
       description: document.getElementById(canvas.getAttribute('aria-describedby')).textContent,
+      keys: {
+        title: document.getElementById(list.getAttribute('aria-labelledby')).textContent,
+        parts: [...list.querySelectorAll('caption')].map((c) => c.textContent),
+        does: [...list.querySelectorAll('td')].map((td) => td.textContent),
+        close: list.querySelector('button').textContent,
+      },
     };
   });
 }
+
+// A catalogue's text with its number or name in the place of "{}".
+const filled = (text, value) => text.replaceAll('{}', value);
 
 // What the catalogue of `language` (an entry of the design's `languages`) says the page shows.
 function expected(design, language) {
@@ -46,8 +59,18 @@ function expected(design, language) {
     const name = c.kind === 'option' ? language.texts[PENS[pen]] : language.texts[c.text];
     controls[c.name] = { caption: language.texts[c.text], name };
   }
-  return { lang: language.tag, title: language.texts.Heading, controls, figure: language.texts.Figure,
-    description: language.texts.Triangle };
+  const t = language.texts;
+  const [de, copy] = design.stops;
+  const keys = {
+    title: t.KeyGuide,
+    parts: [filled(t.KeysOfDE, t.StopDE), filled(t.KeysOfCopy, t.StopCopy), t.KeysControls, t.KeysBoard],
+    does: [filled(t.KeysMove, de.step), filled(t.KeysMove, de.largeStep), filled(t.KeysMoveCopy, copy.step),
+      filled(t.KeysMove, copy.largeStep), t.KeysTab, t.KeysSpace, t.KeysEnter, t.KeysPens, t.KeysFullScreen,
+      t.KeysUndo, t.KeysRedo, t.KeysCopy, t.KeysOpen, t.KeysClose, t.KeysCommand],
+    close: t.KeyGuideClose,
+  };
+  return { lang: language.tag, title: t.Heading, controls, board: design.board.map((c) => t[c.text]),
+    figure: t.Figure, description: t.Triangle, keys };
 }
 const PENS = ['PenThinRed', 'PenThinYellow', 'PenThinBlue', 'PenThinEraser', 'PenBoldRed', 'PenBoldYellow', 'PenBoldBlue', 'PenBoldEraser'];
 
@@ -77,6 +100,18 @@ for (const engine of enginesToRun()) {
         await settle(page);
         const value = await page.evaluate(() => window.velmora.model.stopValueText(0));
         assert.match(value, /^ＡＤ＝6.+ＡＥ＝4$/u, language.tag);
+        // A stroke undone and done again by the board's controls, each step told in the language.
+        const lesson = new Lesson(page, 1, path.join(artifacts, `language-${engine}`));
+        await lesson.init();
+        const said = () => page.evaluate(() => document.querySelector('[aria-live]').textContent.replace('\u200b', ''));
+        // (A long heading may lie over メモ: the lesson's limit for now, see the README.)
+        await page.evaluate(() => document.querySelector('[data-control="Command5"]').click());
+        await lesson.drag([[100, 100], [300, 140]]);
+        const board = (name) => design.board.find((c) => c.name === name).place;
+        await lesson.clickRect(board('Undo'));
+        assert.equal(await said(), language.texts.UndoneAll, language.tag);
+        await lesson.clickRect(board('Redo'));
+        assert.equal(await said(), language.texts.RedoneAll, language.tag);
         assert.deepEqual(await violations(page), [], language.tag);
       } finally {
         await page.close();
