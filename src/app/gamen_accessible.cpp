@@ -206,22 +206,36 @@ QAccessibleInterface* stopAccessible(GamenView* view, KeyStop stop) {
     return gamen ? gamen->child(static_cast<int>(stop)) : nullptr;
 }
 
-void tellDescription(QAccessibleInterface* object, const QString& description) {
-    // The connection that Qt's bridge opened to the accessibility bus, under this name.
+namespace {
+
+// Sends an event of AT-SPI's Object interface of `object`, on the connection that Qt's bridge
+// opened to the accessibility bus, under its name there.
+void send(QAccessibleInterface* object, const QString& member, const QString& kind, int detail,
+          const QVariant& data) {
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!object || !bus.isConnected()) return;
     static const QMetaType registered = qDBusRegisterMetaType<AtSpiReference>();
     (void)registered;
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
                          QString::number(QAccessible::uniqueId(object));
-    QDBusMessage changed = QDBusMessage::createSignal(
-        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
-    changed << QStringLiteral("accessible-description") << 0 << 0
-            << QVariant::fromValue(QDBusVariant(description))
-            << QVariant::fromValue(AtSpiReference{
-                   bus.baseService(),
-                   QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
-    bus.send(changed);
+    QDBusMessage event =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    event << kind << detail << 0 << QVariant::fromValue(QDBusVariant(data))
+          << QVariant::fromValue(AtSpiReference{
+                 bus.baseService(),
+                 QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
+    bus.send(event);
+}
+
+}  // namespace
+
+void tellDescription(QAccessibleInterface* object, const QString& description) {
+    send(object, QStringLiteral("PropertyChange"), QStringLiteral("accessible-description"), 0,
+         description);
+}
+
+void tellShown(QAccessibleInterface* object) {
+    send(object, QStringLiteral("StateChanged"), QStringLiteral("showing"), 1, 0);
 }
 
 }  // namespace velmora

@@ -23,4 +23,8 @@ QAccessibleInterface* stopAccessible(GamenView* view, KeyStop stop);
 // sends the object in its place, of which a screen reader cannot speak.
 void tellDescription(QAccessibleInterface* object, const QString& description);
 
+// Tells a screen reader that `object` is shown: a notification's text is spoken then, wherever the
+// focus is.
+void tellShown(QAccessibleInterface* object);
+
 }  // namespace velmora

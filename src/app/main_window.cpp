@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/board_announcer.h"
 #include "app/fonts.h"
 #include "app/gamen_view.h"
 #include "app/key_guide_dialog.h"
@@ -297,6 +298,8 @@ void MainWindow::buildControls() {
         }
         widgets_[static_cast<size_t>(d.id)] = widget;
     }
+    announcer_ = new BoardAnnouncer(this);
+    announcer_->setTitle(QString::fromUtf8(text(Text::KeysBoard)));
     for (const BoardCommandDesign& d : design::kBoardCommands) {
         auto* button = new QPushButton(QString::fromUtf8(text(d.caption)), this);
         button->setStyle(buttonStyle_);
@@ -319,6 +322,7 @@ void MainWindow::setLanguage(Language language) {
     }
     for (const BoardCommandDesign& d : design::kBoardCommands)
         boardButton(d.id)->setText(QString::fromUtf8(text(d.caption, language)));
+    announcer_->setTitle(QString::fromUtf8(text(Text::KeysBoard, language)));
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
     fitCaptions();
     layOut();
@@ -390,13 +394,12 @@ void MainWindow::savePicture(const QImage& picture) {
     dialog->open();
 }
 
-// Qt's bridge carries no announcement: the control's description becomes what happened, which a
-// screen reader reads of the control that has the focus.
+// Told as it happened, wherever the focus is; the control is described by it too, for a screen
+// reader that reads it later.
 void MainWindow::tell(BoardCommand command) {
-    QPushButton* button = boardButton(command);
-    button->setAccessibleDescription(QString::fromStdString(BoardCommandText(form_, command)));
-    QAccessibleEvent event(button, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    const QString said = QString::fromStdString(BoardCommandText(form_, command));
+    boardButton(command)->setAccessibleDescription(said);
+    announcer_->announce(said);
 }
 
 // 表示, where the design has nothing, and its panel, whose first row chooses the colour profile.

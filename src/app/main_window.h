@@ -26,6 +26,7 @@ class QStyle;
 
 namespace velmora {
 
+class BoardAnnouncer;
 class GamenView;
 class ViewPanel;
 
@@ -73,6 +74,8 @@ class MainWindow : public QWidget {
     // キーの使い方: the list of keys, until it is closed; the open one, or null.
     void showKeyGuide();
     QDialog* keyGuide() const { return keyGuide_; }
+    // What a screen reader was last told of the board's commands.
+    BoardAnnouncer* announcer() const { return announcer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +115,7 @@ class MainWindow : public QWidget {
     std::array<QWidget*, kControlCount> widgets_{};  // by Control
     std::array<QPushButton*, kBoardCommandCount> board_{};
     QDialog* keyGuide_ = nullptr;
+    BoardAnnouncer* announcer_ = nullptr;
     std::vector<QWidget*> tabOrder_;  // the controls that take the focus, in order
     QStyle* style_ = nullptr;         // check boxes' and options', scaled
     QStyle* buttonStyle_ = nullptr;   // push buttons', of the palette's face

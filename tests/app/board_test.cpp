@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/board_announcer.h"
 #include "app_test_support.h"
 #include "interaction/board.h"
 #include "interaction/key_guide.h"
@@ -146,7 +147,8 @@ class BoardTest : public QObject {
             w.boardButton(BoardCommand::CopyPicture)->geometry()));
     }
 
-    // The step's text is what the control is then described as, for a screen reader.
+    // The step's text is what the control is then described as, for a screen reader, and what the
+    // window's notification says, wherever the focus is.
     void aStepIsTold() {
         MainWindow& w = *window_;
         click(w, "メモ");
@@ -160,6 +162,10 @@ class BoardTest : public QObject {
         QCOMPARE(told(BoardCommand::Undo), QString("元に戻しました。あと1回戻せます"));
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(told(BoardCommand::Redo), QString("やり直しました。これ以上はやり直せません"));
+        QCOMPARE(w.announcer()->said(), told(BoardCommand::Redo));
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(w.announcer());
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), told(BoardCommand::Redo));
     }
 
     // What gamen shows at ratio 2, the drawing area alone, with ink of every pen; at any other

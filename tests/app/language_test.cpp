@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "app/board_announcer.h"
 #include "app/language_choice.h"
 #include "app_test_support.h"
 #include "interaction/accessible_text.h"
@@ -179,11 +180,9 @@ class LanguageTest : public QObject {
             QApplication::sendEvent(g, &move);
             QTest::mouseRelease(g, Qt::LeftButton, {}, to);
             QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(told(w, BoardCommand::Undo),
-                     QString::fromUtf8(text(Text::UndoneAll, language)));
+            QCOMPARE(w.announcer()->said(), QString::fromUtf8(text(Text::UndoneAll, language)));
             QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
-            QCOMPARE(told(w, BoardCommand::Redo),
-                     QString::fromUtf8(text(Text::RedoneAll, language)));
+            QCOMPARE(w.announcer()->said(), QString::fromUtf8(text(Text::RedoneAll, language)));
             QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
             click(w, memo);
             QCOMPARE(keyGuideShown(w), keyGuideOf(language));
@@ -272,12 +271,6 @@ class LanguageTest : public QObject {
     }
 
   private:
-    // What a screen reader was last told of the board's command: its control's description.
-    static QString told(MainWindow& w, BoardCommand command) {
-        return QAccessible::queryAccessibleInterface(w.boardButton(command))
-            ->text(QAccessible::Description);
-    }
-
     // The list of keys that F1 opens: its title, then every text in it, top to bottom.
     static QStringList keyGuideShown(MainWindow& w) {
         QStringList shown;

@@ -1,7 +1,7 @@
 """What Orca speaks of the lesson, read from its debug log: it runs with the program on a private
 D-Bus session and accessibility bus. By keys: the lengths as 線分ＤＥ gets the focus and after each
 of three steps, the copy's place as Tab brings the focus to its stop; by the mouse: the lengths
-after DE is dragged."""
+after DE is dragged; the memo's undo and redo by their keys, wherever the focus is."""
 
 import os
 import re
@@ -22,6 +22,12 @@ ROLES = ('button', 'check box', 'radio button', 'slider')
 KEY_STEPS = [('Up', -1), ('shift+Up', -10), ('Down', 1)]
 GRAB = (400, 420)           # inside the band around DE
 DRAG = 60
+# Two strokes on gamen; then the board's keys and what Orca says of each step.
+MEMO_STROKES = [[(100, 100), (300, 140)], [(120, 200), (260, 90)]]
+UNDO_REDO = [('ctrl+z', '元に戻しました。あと1回戻せます'),
+             ('ctrl+z', '元に戻しました。これ以上は戻せません'),
+             ('ctrl+shift+z', 'やり直しました。あと1回やり直せます'),
+             ('ctrl+y', 'やり直しました。これ以上はやり直せません')]
 
 
 SPEECHD_MODULES = '/usr/lib/speech-dispatcher-modules'
@@ -189,6 +195,16 @@ def main():
             d, e = figure.de_after(moved + DRAG)
             session.expect('de-dragged', figure.de_probes(d, e))
             orca.hear('the lengths after the drag', lengths(d, e))
+
+            # The memo's undo and redo by keys, the focus on メモ and not on their controls: each
+            # step is spoken with how many are left.
+            session.click_rect(figure.CONTROLS['メモ'])
+            orca.hear('the memo pen on', 'メモ')
+            for way in MEMO_STROKES:
+                session.drag([figure.client(p) for p in way])
+            for chord, said in UNDO_REDO:
+                keys(chord)
+                orca.hear('the step of %s' % chord, said)
             said = orca.utterances()
             orca.stop()
         harness._stop(daemon)
