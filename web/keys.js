@@ -27,10 +27,13 @@ export class KeyGuide {
     const button = Object.assign(document.createElement('button'), { type: 'button', textContent: close });
     button.addEventListener('click', () => this.dialog.close());
     this.dialog.append(button);
+    // The browser gives the focus back as the list closes, where it can; the close event comes a
+    // moment later, when the focus may have gone on already, and moves it only if it was lost.
     this.dialog.addEventListener('close', () => {
       const back = this.back;
       this.back = null;
-      if (back?.isConnected) back.focus();
+      const lost = document.activeElement === document.body || this.dialog.contains(document.activeElement);
+      if (back?.isConnected && lost) back.focus();
     });
     this.back = null;
     parent.append(this.dialog);

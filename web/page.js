@@ -67,7 +67,7 @@ export class Page {
         this.setProfile(this.profiles[index]);
         remember(COLOURS_KEY, this.profile.key);
       },
-    }]);
+    }, { name: design.keyGuide.title, run: () => this.keyGuide.show() }]);
     this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index),
       this.view);
     this.keyGuide?.remove();

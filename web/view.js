@@ -1,10 +1,13 @@
 // 表示, where the design has nothing, and its panel: a row for each of the display's settings, the
-// colour profiles first. Each row is a choice among named values, made by pointer or by the
-// arrows (a group of radio buttons); Escape closes the panel and gives the focus back to 表示.
+// colour profiles first. A setting's row is a choice among named values, made by pointer or by the
+// arrows (a group of radio buttons); a command's row is a button, which closes the panel and runs
+// its command from 表示, where the focus comes back to once it is done. Escape closes the panel and
+// gives the focus back to 表示.
 let panels = 0;
 
 export class ViewControl {
-  // `rows`: [{ name, choices: [names], chosen() -> index, choose(index) }].
+  // `rows`: a setting's, { name, choices: [names], chosen() -> index, choose(index) }; a command's,
+  // { name, run() }.
   constructor(view, rows) {
     this.rows = rows;
     this.el = document.createElement('div');
@@ -27,7 +30,7 @@ export class ViewControl {
     this.summary.id = `${this.panel.id}-summary`;
     this.summary.className = 'visually-hidden';
     this.button.setAttribute('aria-describedby', this.summary.id);
-    this.groups = rows.map((row, r) => this.group(row, r));
+    this.groups = rows.map((row, r) => (row.run ? this.command(row) : this.group(row, r)));
     this.panel.append(...this.groups.map((g) => g.el));
     this.el.append(this.button, this.panel, this.summary);
 
@@ -75,13 +78,27 @@ export class ViewControl {
     return { el, inputs };
   }
 
+  command(row) {
+    const el = document.createElement('button');
+    el.type = 'button';
+    el.className = 'view-command';
+    el.textContent = row.name;
+    el.addEventListener('click', () => {
+      this.close();
+      this.button.focus();
+      row.run();
+    });
+    return { el, inputs: [] };
+  }
+
   // The panel's choices and the summary as the settings are now.
   sync() {
-    this.rows.forEach((row, r) => {
+    const settings = this.rows.filter((row) => !row.run);
+    settings.forEach((row) => {
       const chosen = row.chosen();
-      this.groups[r].inputs.forEach((input, i) => { input.checked = i === chosen; });
+      this.groups[this.rows.indexOf(row)].inputs.forEach((input, i) => { input.checked = i === chosen; });
     });
-    this.summary.textContent = this.rows.map((row) => `${row.name}：${row.choices[row.chosen()]}`).join('、');
+    this.summary.textContent = settings.map((row) => `${row.name}：${row.choices[row.chosen()]}`).join('、');
   }
 
   open() {

@@ -253,6 +253,54 @@ for (const engine of enginesToRun(['chromium', 'firefox'])) {
   });
 }
 
+for (const engine of enginesToRun(['chromium', 'firefox'])) {
+  test(`${engine}: キーの使い方 in the 表示 panel opens the list of keys, by keys and by pointer; Escape or 閉じる closes it and the focus goes back to 表示`, { timeout: 60000 }, async () => {
+    const lesson = await open(engine, 'keys-panel');
+    const { page } = lesson;
+    const state = () => page.evaluate(() => {
+      const focused = document.activeElement;
+      const view = document.querySelector('[data-control="view"]');
+      return { list: document.getElementById('keys').open, panel: !view.querySelector('.view-panel').hidden,
+        focused: focused === view.querySelector('button') ? '表示' : focused?.closest('label')?.textContent ?? focused?.textContent ?? null };
+    });
+    const row = async () => {
+      const [x, y] = await page.evaluate(() => {
+        const r = document.querySelector('[data-control="view"] .view-command').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      });
+      await page.mouse.click(x, y);
+    };
+    try {
+      await page.focus('[data-control="view"] > button');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await state(), { list: false, panel: true, focused: DESIGN.profiles[0].name }, 'the panel open on the chosen profile');
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await state(), { list: false, panel: true, focused: DESIGN.keyGuide.title }, 'Tab comes to キーの使い方');
+      await lesson.shot('the-panel-with-its-command');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await state(), { list: true, panel: false, focused: DESIGN.keyGuide.close }, 'the list open, the panel closed');
+      await page.keyboard.press('Escape');
+      assert.deepEqual(await state(), { list: false, panel: false, focused: '表示' }, 'Escape: the focus back on 表示');
+      await page.keyboard.press(' ');
+      await page.keyboard.press('Tab');
+      await page.keyboard.press(' ');
+      assert.deepEqual(await state(), { list: true, panel: false, focused: DESIGN.keyGuide.close }, 'by Space');
+      await page.keyboard.press('Escape');
+      assert.deepEqual(await state(), { list: false, panel: false, focused: '表示' }, 'Escape after Space');
+
+      await lesson.clickRect(DESIGN.view.place);
+      await row();
+      assert.deepEqual(await state(), { list: true, panel: false, focused: DESIGN.keyGuide.close }, 'by pointer');
+      await lesson.shot('keys-from-the-panel');
+      await page.keyboard.press('Enter');  // 閉じる
+      assert.deepEqual(await state(), { list: false, panel: false, focused: '表示' }, '閉じる: the focus back on 表示');
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
 test('axe finds nothing with the list of keys open', { timeout: 60000 }, async () => {
   if (!enginesToRun(['chromium']).length) return;
   const lesson = await open('chromium', 'keys-axe');
