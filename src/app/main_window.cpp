@@ -323,6 +323,8 @@ void MainWindow::setLanguage(Language language) {
     for (const BoardCommandDesign& d : design::kBoardCommands)
         boardButton(d.id)->setText(QString::fromUtf8(text(d.caption, language)));
     announcer_->setTitle(QString::fromUtf8(text(Text::KeysBoard, language)));
+    keysRow_->setText(QString::fromUtf8(text(Text::KeyGuide, language)));
+    keysRow_->setAccessibleName(keysRow_->text());
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
     fitCaptions();
     layOut();
@@ -417,6 +419,11 @@ void MainWindow::buildView() {
                         setProfile(chosen);
                         if (profileChosen) profileChosen(chosen);
                     }});
+    // The list of keys from 表示, where the focus comes back when it closes.
+    keysRow_ = panel_->addCommand(QString::fromUtf8(text(Text::KeyGuide)), [this] {
+        view_->setFocus(Qt::OtherFocusReason);
+        showKeyGuide();
+    });
     connect(view_, &QPushButton::clicked, this, [this] { panel_->openBelow(view_); });
     setProfile(design::profile(Profile::Standard));
 }

@@ -110,6 +110,7 @@ class MainWindow : public QWidget {
     GamenView* gamen_ = nullptr;
     QPushButton* view_ = nullptr;
     ViewPanel* panel_ = nullptr;
+    QPushButton* keysRow_ = nullptr;  // キーの使い方 in the panel
     FocusRing ring_{this};
     QMetaObject::Connection focusFollower_;
     std::array<QWidget*, kControlCount> widgets_{};  // by Control

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -15,7 +16,11 @@ ViewPanel::ViewPanel(QWidget* owner) : QFrame(nullptr, Qt::Popup) {
     connect(owner, &QObject::destroyed, this, [this] { delete this; });
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAccessibleName(QStringLiteral("表示"));
-    layout_ = new QVBoxLayout(this);
+    auto* whole = new QVBoxLayout(this);
+    layout_ = new QVBoxLayout;
+    commands_ = new QVBoxLayout;
+    whole->addLayout(layout_);
+    whole->addLayout(commands_);
 }
 
 void ViewPanel::addRow(PanelRow row) {
@@ -36,6 +41,17 @@ void ViewPanel::addRow(PanelRow row) {
     rows_.push_back(std::move(row));
     groups_.push_back(group);
     sync();
+}
+
+QPushButton* ViewPanel::addCommand(const QString& title, std::function<void()> run) {
+    auto* button = new QPushButton(title, this);
+    button->setAccessibleName(title);
+    connect(button, &QPushButton::clicked, this, [this, run = std::move(run)] {
+        close();
+        QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+    });
+    commands_->addWidget(button);
+    return button;
 }
 
 void ViewPanel::sync() {

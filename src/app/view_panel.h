@@ -1,6 +1,7 @@
 // The 表示 panel: a small window below its button with a row for each of the display's settings,
-// the colour profiles first. Each row is a choice among named values, made by pointer or by the
-// arrows; Escape closes the panel, and the focus goes back to the button.
+// the colour profiles first, and below them its commands. A setting's row is a choice among named
+// values, made by pointer or by the arrows; a command's is a button, which closes the panel and
+// runs it once the panel has gone. Escape closes the panel, and the focus goes back to the button.
 #pragma once
 
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QPushButton;
 class QVBoxLayout;
 
 namespace velmora {
@@ -26,6 +28,8 @@ class ViewPanel : public QFrame {
     explicit ViewPanel(QWidget* owner);
 
     void addRow(PanelRow row);
+    // A command's row, below the settings: its button.
+    QPushButton* addCommand(const QString& title, std::function<void()> run);
     // Shows the panel below `button`, its right edge at the button's, the focus on the first
     // row's choice.
     void openBelow(QWidget* button);
@@ -38,6 +42,7 @@ class ViewPanel : public QFrame {
 
   private:
     QVBoxLayout* layout_;
+    QVBoxLayout* commands_;
     std::vector<PanelRow> rows_;
     std::vector<QButtonGroup*> groups_;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/board_announcer.h"
+#include "app/view_panel.h"
 #include "app_test_support.h"
 #include "interaction/board.h"
 #include "interaction/key_guide.h"
@@ -274,6 +275,56 @@ class BoardTest : public QObject {
         QCOMPARE(shown, expected);
         QVERIFY(!w.keyGuide());
         QTRY_COMPARE(QApplication::focusWidget(), before);
+    }
+
+    // キーの使い方 in the 表示 panel, by keys and by pointer: the panel closes, the list opens, and
+    // Escape or 閉じる closes it with the focus back on 表示.
+    void thePanelsRowOpensTheKeysList_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("by keys, closed by Escape") << true;
+        QTest::newRow("by pointer, closed by 閉じる") << false;
+    }
+    void thePanelsRowOpensTheKeysList() {
+        QFETCH(bool, byKeys);
+        MainWindow& w = *window_;
+        QPushButton* view = w.viewButton();
+        if (byKeys) {
+            view->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(view, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(view, Qt::LeftButton);
+        }
+        QTRY_VERIFY(w.viewPanel()->isVisible());
+        QPushButton* row = nullptr;
+        for (QPushButton* b : w.viewPanel()->findChildren<QPushButton*>())
+            if (b->text() == QString("キーの使い方")) row = b;
+        QVERIFY(row);
+        bool listed = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &w, [&] {
+            QDialog* list = w.keyGuide();
+            if (!list || !list->isVisible() || listed) return;
+            listed = list->isModal() && !w.viewPanel()->isVisible() &&
+                     list->windowTitle() == QString("キーの使い方");
+            if (byKeys) {
+                QTest::keyClick(list, Qt::Key_Escape);
+            } else {
+                for (QPushButton* b : list->findChildren<QPushButton*>())
+                    if (b->text() == QString("閉じる")) QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        watch.start(10);
+        if (byKeys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), row);
+            QTest::keyClick(row, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(row, Qt::LeftButton);
+        }
+        QTRY_VERIFY(listed);
+        QTRY_VERIFY(!w.keyGuide());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QVERIFY(!w.viewPanel()->isVisible());
     }
 
   private:

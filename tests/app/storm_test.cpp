@@ -3,9 +3,11 @@
 // states.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPointingDevice>
 #include <QRadioButton>
+#include <QTimer>
 #include <random>
 
 #include "app_test_support.h"
@@ -34,6 +36,13 @@ class StormTest : public QObject {
         const QList<QAbstractButton*> controls = window.findChildren<QAbstractButton*>();
         GamenView* gamen = window.gamen();
         InvariantChecker invariants;
+        // キーの使い方, which the 表示 panel's row opens, holds the keys until it is closed: the
+        // storm closes it as soon as it shows, as it answers 画像で保存's question.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &window, [&window] {
+            if (QDialog* list = window.keyGuide()) list->reject();
+        });
+        closer.start(1);
         Qt::MouseButton held = Qt::NoButton;
         QPoint at(400, 420);
         int dragging = 0, drawing = 0;  // events in a drag or with the memo pen on

@@ -1,7 +1,7 @@
 """The teacher's board in the window with real X input, at a pixel ratio of 2: undo and redo of
 the ink by keys and controls, compared by pixels with the same strokes drawn anew; the board saved
 through the file dialog into the pictures folder and copied to the clipboard, each decoded and
-compared with gamen's screenshot."""
+compared with gamen's screenshot; the list of keys by ? and F1, and from the 表示 panel."""
 
 import os
 import re
@@ -13,6 +13,8 @@ import time
 import figure
 import harness
 import xscreen
+from test_keyboard import ring_probes
+from test_profiles import VIEW, open_panel, panels
 
 # Strokes of every pen (its option index), crossing each other; the erasers cross the colours.
 STROKES = [
@@ -144,15 +146,38 @@ def key_list(session):
         time.sleep(0.3)
         session.save(session.screenshot(), 'keys-' + chord)
         keys(session, 'Escape')
-        for _ in range(50):
-            found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^キーの使い方$'],
-                                   env=dict(os.environ, DISPLAY=session.xvfb.display),
-                                   capture_output=True, check=False)
-            if found.returncode != 0:
-                break
-            time.sleep(0.1)
-        else:
-            raise AssertionError('キーの使い方 stayed open after Escape (%s)' % chord)
+        wait_gone(session, '^キーの使い方$', 'キーの使い方 (%s)' % chord)
+
+
+def keys_from_the_panel(session):
+    """キーの使い方 in the 表示 panel by real keys: the panel closes and the list opens; Escape closes
+    it, and the focus ring stands round 表示 again."""
+    session.click_rect(VIEW)
+    open_panel(session)
+    panel = panels(session)
+    keys(session, 'Tab')
+    keys(session, 'space')
+    listed = session.x('xdotool', 'search', '--sync', '--onlyvisible', '--name', '^キーの使い方$')
+    if set(panels(session)) != {int(w) for w in listed.split()}:
+        raise AssertionError('the panel %s stayed open beside the list' % panel)
+    time.sleep(0.3)
+    session.save(session.screenshot(), 'keys-from-the-panel')
+    keys(session, 'Escape')
+    wait_gone(session, '^キーの使い方$', 'the panel\'s キーの使い方')
+    session.expect('focus-back-on-view', ring_probes('表示', VIEW))
+    if panels(session):
+        raise AssertionError('a window is still open: %s' % panels(session))
+
+
+def wait_gone(session, name, what):
+    for _ in range(50):
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', name],
+                               env=dict(os.environ, DISPLAY=session.xvfb.display),
+                               capture_output=True, check=False)
+        if found.returncode != 0:
+            return
+        time.sleep(0.1)
+    raise AssertionError('%s stayed open after Escape' % what)
 
 
 def main():
@@ -168,6 +193,7 @@ def main():
                              scale=args.scale, env=env) as session:
             assert session.client_size() == harness.CLIENT_SIZE, 'at the design\'s size'
             key_list(session)
+            keys_from_the_panel(session)
             undo_and_redo(session)
             picture(session, pictures)
     finally:

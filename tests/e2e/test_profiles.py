@@ -223,9 +223,9 @@ def main():
         if not (left + width <= session.origin[0] + session.size[0]
                 and top >= session.screen_point(*VIEW[:2])[1]):
             raise AssertionError('the panel is at %s, not below 表示' % ((left, top, width, height),))
-        # Three choices under the row's title, evenly spaced: the last about 34 pixels above
-        # the foot.
-        x, y = left + 30 * session.scale, top + height - 34 * session.scale
+        # Three choices under the row's title, evenly spaced, the panel's first row: the last about
+        # 99 pixels below its top, whatever rows come below it.
+        x, y = left + 30 * session.scale, top + 99 * session.scale
         session.x('xdotool', 'mousemove', str(x), str(y), 'click', '1')
         session.expect('chosen-by-pointer', board_probe('projector'))
     with harness.Session(args.program, folder, profile='projector', **screen) as session:
