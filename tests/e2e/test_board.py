@@ -32,6 +32,7 @@ AREA = (harness.SURFACE_OFFSET[0], harness.SURFACE_OFFSET[1],
         harness.SURFACE_OFFSET[0] + harness.SURFACE_SIZE[0],
         harness.SURFACE_OFFSET[1] + harness.SURFACE_SIZE[1])
 PICTURE_SIZE = tuple(v * harness.DESIGN['pictureScale'] for v in harness.SURFACE_SIZE)
+PNG_END = b'IEND\xaeB`\x82'  # a PNG's last chunk, which has no data
 PICTURE_NAME = re.compile(r'^相似と比-20\d\d-\d\d-\d\d-\d{4}\.png$')
 
 
@@ -124,10 +125,17 @@ def picture(session, pictures):
             break
         time.sleep(0.1)
     assert len(saved) == 1 and PICTURE_NAME.match(saved[0]), 'saved: %s' % saved
-    time.sleep(0.3)
-    shutil.copy(os.path.join(pictures, saved[0]), os.path.join(session.artifacts, 'saved.png'))
-    with open(os.path.join(pictures, saved[0]), 'rb') as f:
-        n = differing(xscreen.parse_png(f.read()), shown)
+    path = os.path.join(pictures, saved[0])
+    # Read once the program has written all of it, to its last chunk: a busy machine lets the test
+    # see the file while it is still being written.
+    for _ in range(100):
+        with open(path, 'rb') as f:
+            data = f.read()
+        if data.endswith(PNG_END):
+            break
+        time.sleep(0.1)
+    shutil.copy(path, os.path.join(session.artifacts, 'saved.png'))
+    n = differing(xscreen.parse_png(data), shown)
     assert n == 0, 'the saved picture differs from gamen in %d pixels' % n
 
     # Ctrl+C with the focus on gamen, as a click there gives it.
