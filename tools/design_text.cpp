@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         << '\n'
         // 表示's caption; its panel is in the system's face: every character more here changes
         // how a browser hints the design's own.
-        << design::kViewCaption << '\n';
+        << text(design::kViewCaption) << '\n';
     out.close();
     if (!out) {
         std::fprintf(stderr, "design_text: cannot write %s\n", argv[1]);

@@ -10,6 +10,9 @@ export class ViewControl {
   // { name, run() }.
   constructor(view, rows) {
     this.rows = rows;
+    // A row's name and its choice, and the rows, as the language sets them apart.
+    this.between = view.between;
+    this.separator = view.separator;
     this.el = document.createElement('div');
     this.el.className = 'view';
     this.el.dataset.control = 'view';
@@ -98,7 +101,7 @@ export class ViewControl {
       const chosen = row.chosen();
       this.groups[this.rows.indexOf(row)].inputs.forEach((input, i) => { input.checked = i === chosen; });
     });
-    this.summary.textContent = settings.map((row) => `${row.name}：${row.choices[row.chosen()]}`).join('、');
+    this.summary.textContent = settings.map((row) => `${row.name}${this.between}${row.choices[row.chosen()]}`).join(this.separator);
   }
 
   open() {

@@ -326,6 +326,8 @@ void MainWindow::setLanguage(Language language) {
     keysRow_->setText(QString::fromUtf8(text(Text::KeyGuide, language)));
     keysRow_->setAccessibleName(keysRow_->text());
     gamen_->syncStops();  // tells a screen reader gamen's name and description anew
+    viewTexts();
+    setProfile(this->profile());
     fitCaptions();
     layOut();
 }
@@ -406,13 +408,10 @@ void MainWindow::tell(BoardCommand command) {
 
 // 表示, where the design has nothing, and its panel, whose first row chooses the colour profile.
 void MainWindow::buildView() {
-    view_ = new QPushButton(QString::fromUtf8(design::kViewCaption), this);
-    view_->setAccessibleName(QString::fromUtf8(design::kViewCaption));
+    view_ = new QPushButton(this);
     view_->installEventFilter(this);
     panel_ = new ViewPanel(this);  // a window of its own, none of this window's children
-    QStringList names;
-    for (const ProfileDesign& p : design::kProfiles) names << QString::fromUtf8(p.name);
-    panel_->addRow({QString::fromUtf8(design::kColoursRow), names,
+    panel_->addRow({QString(), QStringList(design::kProfiles.size(), QString()),
                     [this] { return static_cast<int>(profile().id); },
                     [this](int index) {
                         const ProfileDesign& chosen = design::kProfiles[static_cast<size_t>(index)];
@@ -425,14 +424,29 @@ void MainWindow::buildView() {
         showKeyGuide();
     });
     connect(view_, &QPushButton::clicked, this, [this] { panel_->openBelow(view_); });
+    viewTexts();
     setProfile(design::profile(Profile::Standard));
+}
+
+// 表示 and its panel in the lesson's language.
+void MainWindow::viewTexts() {
+    const QString caption = QString::fromUtf8(text(design::kViewCaption, form_.language));
+    view_->setText(caption);
+    view_->setAccessibleName(caption);
+    QStringList names;
+    for (const ProfileDesign& p : design::kProfiles)
+        names << QString::fromUtf8(text(p.name, form_.language));
+    panel_->setTexts(caption, 0, QString::fromUtf8(text(design::kColoursRow, form_.language)),
+                     names);
 }
 
 void MainWindow::setProfile(const ProfileDesign& profile) {
     gamen_->setProfile(profile);
     // A screen reader hears the profile with the control's name.
-    view_->setAccessibleDescription(QString::fromUtf8(design::kColoursRow) + QStringLiteral("：") +
-                                    QString::fromUtf8(profile.name));
+    const Language l = form_.language;
+    view_->setAccessibleDescription(QString::fromUtf8(text(design::kColoursRow, l)) +
+                                    QString::fromUtf8(text(Text::ChoiceSeparator, l)) +
+                                    QString::fromUtf8(text(profile.name, l)));
     panel_->sync();
     placeFocusRing();
 }

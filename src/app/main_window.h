@@ -92,6 +92,7 @@ class MainWindow : public QWidget {
     void syncControls();
     void buildControls();
     void buildView();
+    void viewTexts();
     void setTabOrder();
     void fitCaptions();
     void layOut();

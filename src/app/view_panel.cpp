@@ -15,7 +15,6 @@ ViewPanel::ViewPanel(QWidget* owner) : QFrame(nullptr, Qt::Popup) {
     // Gone with its owner, though no child of it.
     connect(owner, &QObject::destroyed, this, [this] { delete this; });
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAccessibleName(QStringLiteral("表示"));
     auto* whole = new QVBoxLayout(this);
     layout_ = new QVBoxLayout;
     commands_ = new QVBoxLayout;
@@ -52,6 +51,18 @@ QPushButton* ViewPanel::addCommand(const QString& title, std::function<void()> r
     });
     commands_->addWidget(button);
     return button;
+}
+
+void ViewPanel::setTexts(const QString& name, int row, const QString& title,
+                         const QStringList& choices) {
+    setAccessibleName(name);
+    QButtonGroup* group = groups_.at(static_cast<size_t>(row));
+    auto* box = static_cast<QGroupBox*>(group->parent());
+    box->setTitle(title);
+    box->setAccessibleName(title);
+    rows_[static_cast<size_t>(row)].title = title;
+    rows_[static_cast<size_t>(row)].choices = choices;
+    for (int i = 0; i < choices.size(); ++i) group->button(i)->setText(choices[i]);
 }
 
 void ViewPanel::sync() {

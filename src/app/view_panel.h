@@ -30,6 +30,8 @@ class ViewPanel : public QFrame {
     void addRow(PanelRow row);
     // A command's row, below the settings: its button.
     QPushButton* addCommand(const QString& title, std::function<void()> run);
+    // The panel's name, and row `row`'s title and choices, in another language.
+    void setTexts(const QString& name, int row, const QString& title, const QStringList& choices);
     // Shows the panel below `button`, its right edge at the button's, the focus on the first
     // row's choice.
     void openBelow(QWidget* button);

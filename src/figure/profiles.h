@@ -66,8 +66,8 @@ inline constexpr Color kHeldColor = QBColor(13);
 
 struct ProfileDesign {
     Profile id;
-    const char* key;   // in the page's address and the saved settings
-    const char* name;  // as the panel shows it
+    const char* key;  // in the page's address and the saved settings
+    Text name;        // as the panel shows it
     // All that is left of the design's look: the standard profile draws every element, the ink
     // and the surface as the model gives them.
     bool asDesigned;
@@ -103,10 +103,18 @@ inline constexpr Color kPjBoard{250, 250, 245}, kPjBlack{0, 0, 0}, kPjDE{170, 70
     kPjDFMark{0, 110, 100};
 
 inline constexpr std::array<ProfileDesign, kProfileCount> kProfiles = {{
-    {Profile::Standard, "standard", "標準", true, kSurfaceColor, kFocusRing, {}, {}, kInkColors},
+    {Profile::Standard,
+     "standard",
+     Text::ProfileStandard,
+     true,
+     kSurfaceColor,
+     kFocusRing,
+     {},
+     {},
+     kInkColors},
     {Profile::ColourVision,
      "colour-vision",
-     "色覚に配慮",
+     Text::ProfileColourVision,
      false,
      kCvBoard,
      kCvWhite,
@@ -117,7 +125,7 @@ inline constexpr std::array<ProfileDesign, kProfileCount> kProfiles = {{
      {{{255, 90, 60}, {255, 245, 100}, {110, 160, 255}}}},
     {Profile::Projector,
      "projector",
-     "プロジェクター",
+     Text::ProfileProjector,
      false,
      kPjBoard,
      kPjBlack,
@@ -134,11 +142,11 @@ inline constexpr const ProfileDesign& profile(Profile id) {
 
 // The 表示 control, where the design has nothing: at the window's top right, above the controls
 // for DE, last in the keyboard's order.
-inline constexpr char kViewCaption[] = "表示";
+inline constexpr Text kViewCaption = Text::View;
 inline constexpr Rect kViewPlace{912, 8, 89, 33};
 inline constexpr FontSpec kViewFont = kDefaultFont;
 // The panel's rows; other rows join the colours later.
-inline constexpr char kColoursRow[] = "配色";
+inline constexpr Text kColoursRow = Text::Colours;
 
 }  // namespace design
 

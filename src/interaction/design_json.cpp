@@ -82,8 +82,8 @@ std::string look(const Look& l) {
 
 // A profile, with each element's looks by the colours that the lesson gives it: its design's, and
 // the held colour for DE. The standard profile has none: the model's colours are drawn.
-std::string profile(const ProfileDesign& p) {
-    std::string j = "{\"key\":" + quoted(p.key) + ",\"name\":" + quoted(p.name) +
+std::string profile(const ProfileDesign& p, Language language) {
+    std::string j = "{\"key\":" + quoted(p.key) + ",\"name\":" + quoted(text(p.name, language)) +
                     ",\"surfaceColor\":" + colour(p.surface) +
                     ",\"stopRing\":" + colour(p.stopRing) + ",\"ink\":[";
     // The ink of each of the design's pens, the erasers' surface first.
@@ -153,14 +153,16 @@ std::string DesignJson(Language language) {
     j += "]";
     j += ",\"languages\":" + LanguagesJson();
     j += ",\"stops\":" + StopsJson(design::kStops);
-    j += ",\"view\":{\"caption\":" + quoted(design::kViewCaption) + ",\"place\":[" +
+    j += ",\"view\":{\"caption\":" + quoted(text(design::kViewCaption, language)) + ",\"place\":[" +
          number(design::kViewPlace.left) + "," + number(design::kViewPlace.top) + "," +
          number(design::kViewPlace.width) + "," + number(design::kViewPlace.height) +
-         "],\"font\":" + font(design::kViewFont) + ",\"colours\":" + quoted(design::kColoursRow) +
-         "}";
+         "],\"font\":" + font(design::kViewFont) +
+         ",\"colours\":" + quoted(text(design::kColoursRow, language)) +
+         ",\"between\":" + quoted(text(Text::ChoiceSeparator, language)) +
+         ",\"separator\":" + quoted(text(Text::ValueSeparator, language)) + "}";
     j += ",\"profiles\":[";
     for (size_t i = 0; i < design::kProfiles.size(); ++i)
-        j += (i ? "," : "") + profile(design::kProfiles[i]);
+        j += (i ? "," : "") + profile(design::kProfiles[i], language);
     j += "]";
     j += ",\"controls\":[";
     for (size_t i = 0; i < design::kControls.size(); ++i) {

@@ -16,6 +16,7 @@
 
 #include "app/board_announcer.h"
 #include "app/language_choice.h"
+#include "app/view_panel.h"
 #include "app_test_support.h"
 #include "interaction/accessible_text.h"
 #include "interaction/key_guide.h"
@@ -151,6 +152,19 @@ class LanguageTest : public QObject {
                 QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
                          QString::fromUtf8(design::accessibleName(d.id, language)));
             }
+            // 表示, its panel's row and its profiles, and what a screen reader hears of it.
+            const auto words = [language](Text t) { return QString::fromUtf8(text(t, language)); };
+            QAbstractButton* view = control(w, words(Text::View));
+            QVERIFY2(view, qPrintable(tag + ": no " + words(Text::View)));
+            QCOMPARE(view->accessibleName(), words(Text::View));
+            QCOMPARE(
+                view->accessibleDescription(),
+                words(Text::Colours) + words(Text::ChoiceSeparator) + words(Text::ProfileStandard));
+            QStringList panel;
+            for (const QAbstractButton* b : w.viewPanel()->findChildren<QAbstractButton*>())
+                panel << b->text();
+            for (const ProfileDesign& p : design::kProfiles)
+                QVERIFY2(panel.contains(words(p.name)), qPrintable(tag + ": " + words(p.name)));
             QAccessibleInterface* gamen = QAccessible::queryAccessibleInterface(w.gamen());
             QCOMPARE(gamen->text(QAccessible::Name),
                      QString::fromUtf8(design::accessibleName(Control::gamen, language)));

@@ -25,6 +25,7 @@ def names(texts):
     for c in harness.DESIGN['controls']:
         m = re.fullmatch(r'Option1\((\d)\)', c['name'])
         named[c['name']] = texts[PENS[int(m.group(1))]] if m else texts[c['text']]
+    named['view'] = texts['View']
     return named
 
 

@@ -153,8 +153,9 @@ TEST(Profiles, AreFoundByTheirKeysAlone) {
 TEST(Profiles, AreInTheDesignJson) {
     const std::string json = DesignJson();
     for (const ProfileDesign& p : design::kProfiles) {
-        EXPECT_NE(json.find("\"key\":\"" + std::string(p.key) + "\",\"name\":\"" + p.name + "\""),
-                  std::string::npos)
+        EXPECT_NE(
+            json.find("\"key\":\"" + std::string(p.key) + "\",\"name\":\"" + text(p.name) + "\""),
+            std::string::npos)
             << p.key;
     }
     // DE's held look is written beside its look at rest.

@@ -33,8 +33,14 @@ async function shown(page) {
     const board = design.board.map((c) => document.querySelector(`[data-control="${c.name}"]`).textContent);
     const list = document.getElementById('keys');
     const canvas = document.querySelector('canvas[aria-describedby]');
+    // 表示, what a screen reader hears of it, and its panel's row and choices.
+    const button = document.querySelector('[data-control="view"] > button');
+    const panel = document.querySelector('.view-panel');
+    const view = { caption: button.textContent, described: document.getElementById(button.getAttribute('aria-describedby')).textContent,
+      panel: panel.getAttribute('aria-label'), row: panel.querySelector('.view-title').textContent,
+      choices: [...panel.querySelectorAll('label.view-choice')].map((l) => l.textContent) };
     return {
-      lang: document.documentElement.lang, title: document.title, controls, board,
+      lang: document.documentElement.lang, title: document.title, controls, board, view,
       figure: canvas.getAttribute('aria-label'),
       description: document.getElementById(canvas.getAttribute('aria-describedby')).textContent,
       keys: {
@@ -69,7 +75,9 @@ function expected(design, language) {
       t.KeysUndo, t.KeysRedo, t.KeysCopy, t.KeysOpen, t.KeysClose, t.KeysCommand],
     close: t.KeyGuideClose,
   };
-  return { lang: language.tag, title: t.Heading, controls, board: design.board.map((c) => t[c.text]),
+  const view = { caption: t.View, described: `${t.Colours}${t.ChoiceSeparator}${t.ProfileStandard}`, panel: t.View,
+    row: t.Colours, choices: [t.ProfileStandard, t.ProfileColourVision, t.ProfileProjector] };
+  return { lang: language.tag, title: t.Heading, controls, board: design.board.map((c) => t[c.text]), view,
     figure: t.Figure, description: t.Triangle, keys };
 }
 const PENS = ['PenThinRed', 'PenThinYellow', 'PenThinBlue', 'PenThinEraser', 'PenBoldRed', 'PenBoldYellow', 'PenBoldBlue', 'PenBoldEraser'];
