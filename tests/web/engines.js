@@ -18,7 +18,7 @@ import { createServer, connect } from 'node:net';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import webdriver from 'selenium-webdriver';
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { findOnPath, launchChromium, serve } from './harness.js';
 
 const { Builder, Origin, Button, Key } = webdriver;
@@ -37,18 +37,72 @@ export function enginesToRun(wanted = ENGINES) {
 // `downloads` (Firefox) is a folder where downloads go without a question, and the page may read
 // the clipboard back.
 export async function launch(engine, { minimumFontSize, textZoom, downloads } = {}) {
-  switch (engine) {
-    case 'chromium': return puppeteerBrowser('chromium', await launchChromium({ minimumFontSize }), { offline: true, touch: 'real', pen: true });
-    case 'firefox': return puppeteerBrowser('firefox', await launchFirefox({ minimumFontSize, downloads }), { offline: true, touch: 'real', pen: false });
-    case 'webkit': return WebKitBrowser.launch({ textZoom });
-    default: throw new Error(`no engine ${engine}`);
-  }
+  const browser = await (() => {
+    switch (engine) {
+      case 'chromium': return launchChromium({ minimumFontSize }).then((b) => puppeteerBrowser('chromium', b, { offline: true, touch: 'real', pen: true }));
+      case 'firefox': return launchFirefox({ minimumFontSize, downloads }).then((b) => puppeteerBrowser('firefox', b, { offline: true, touch: 'real', pen: false }));
+      case 'webkit': return WebKitBrowser.launch({ textZoom });
+      default: throw new Error(`no engine ${engine}`);
+    }
+  })();
+  launched.add(browser);
+  return browser;
 }
 
 function puppeteerBrowser(engine, browser, features) {
   browser.engine = engine;
   browser.features = features;
+  // What the browser writes, kept as the WebKit driver's is, for the report of a failed test.
+  const child = browser.process();
+  const output = { log: '' };
+  for (const stream of [child?.stdout, child?.stderr]) {
+    stream?.on('data', (data) => { output.log = (output.log + data).slice(-4000); });
+  }
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    browser.closed = true;
+    await close();
+  };
+  browser.report = () => {
+    const name = engine === 'chromium' ? 'Chromium' : 'Firefox';
+    const status = !child ? 'not started by the tests' : browser.closed ? `closed by the tests, ${exitStatus(child)}` : exitStatus(child);
+    return `${name} ${child?.pid ?? ''}: ${status}\n${told(output.log)}`;
+  };
   return browser;
+}
+
+// The browsers that this file's tests launched. After a test that failed, each tells how its
+// processes stand and the last of what they wrote: a CI log then shows whether a browser or its
+// driver died under the test (WebKit's web process now and then does) or the page went wrong.
+// Quiet after a test that passed. Node before 20.12 does not tell a hook whether its test passed;
+// there the reports come once, as the file's tests end with a failure.
+const launched = new Set();
+function reportBrowsers(heading) {
+  const reports = [...launched].map((browser) => browser.report());
+  if (reports.length) process.stderr.write(`${heading}\n${reports.join('')}`);
+}
+let perTest = true;
+afterEach((t) => {
+  perTest = 'passed' in t;
+  if (!perTest) return;
+  if (!t.passed) reportBrowsers(`The browsers after the failed test "${t.name}":`);
+  for (const browser of launched) if (browser.closed) launched.delete(browser);
+});
+process.once('exit', () => {
+  if (!perTest && process.exitCode) reportBrowsers('The browsers of these tests, some of which failed:');
+});
+
+// How a child process stands: running, or how it ended.
+function exitStatus(child) {
+  if (child.signalCode) return `ended by ${child.signalCode}`;
+  if (child.exitCode !== null) return `exited with ${child.exitCode}`;
+  return 'running';
+}
+
+// A process's last output, indented, or a word that there was none.
+function told(log) {
+  const text = log.trimEnd();
+  return text ? `  its last output:\n${text.replace(/^/gm, '    | ')}\n` : '  no output\n';
 }
 
 async function launchFirefox({ minimumFontSize, downloads } = {}) {
@@ -119,9 +173,13 @@ class Child {
 
   get pid() { return this.process.pid; }
 
+  // Running, or how it ended, and whether the tests ended it.
+  get status() { return `${exitStatus(this.process)}${this.stopped && exitStatus(this.process) !== 'running' ? ', stopped by the tests' : ''}`; }
+
   async stop() {
     Child.running.delete(this);
     if (this.process.exitCode !== null || this.process.signalCode !== null) return;
+    this.stopped = true;
     try {
       process.kill(-this.pid, 'SIGTERM');
     } catch { /* already gone */ }
@@ -183,7 +241,7 @@ class WebKitBrowser {
   }
 
   constructor(driverPath, binary) {
-    Object.assign(this, { driverPath, binary, engine: 'webkit', sessions: [] });
+    Object.assign(this, { driverPath, binary, engine: 'webkit', sessions: [], everySession: [] });
     this.features = { offline: false, touch: 'synthetic', pen: false };
   }
 
@@ -202,8 +260,9 @@ class WebKitBrowser {
       stdio: ['ignore', 'pipe', 'pipe'],
       env: { ...process.env, DISPLAY: this.display, GDK_SCALE: String(dpr), GDK_DPI_SCALE: '1' },
     });
-    const session = { dpr, child, busy: true, driver: null };
+    const session = { dpr, child, busy: true, driver: null, processes: new Map() };
     this.sessions.push(session);
+    this.everySession.push(session);
     await listening(port, 10000);
     session.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
@@ -229,7 +288,22 @@ class WebKitBrowser {
     session.focused = true;
   }
 
+  // Each driver's state and last output (MiniBrowser's own goes there too), and each process that
+  // it started, as a session last saw it, running or gone: a web process that died leaves its
+  // MiniBrowser running and the driver saying that the session was deleted.
+  report() {
+    let text = `Xvfb ${this.display}: ${this.xvfb.status}\n`;
+    for (const session of this.everySession) {
+      noteProcesses(session);
+      text += `WebKitWebDriver ${session.child.pid} at ratio ${session.dpr}: ${session.child.status}\n`;
+      for (const [pid, name] of session.processes) text += `  ${name} ${pid}: ${processState(pid, name)}\n`;
+      text += told(session.child.log);
+    }
+    return text;
+  }
+
   async close() {
+    this.closed = true;
     for (const session of this.sessions) {
       try {
         await session.driver?.quit();
@@ -308,6 +382,7 @@ class WebKitPage {
     if (!this.session) await this.bind(1);
     this.url = url;
     await this.driver.get(url);
+    noteProcesses(this.session);
     await this.driver.executeScript(ERROR_HOOK);
   }
 
@@ -466,6 +541,41 @@ class WebKitKeyboard {
   async send(actions) {
     this.page.owner.focus(this.page.session);
     await actions(this.page.driver.actions()).perform();
+  }
+}
+
+// The processes under `root` now, as pid and name, from each of its threads' children in /proc.
+function descendants(root) {
+  const found = [];
+  for (let i = -1, pid = root; i < found.length; pid = found[++i]?.[0]) {
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        for (const child of readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean)) {
+          const stat = readFileSync(`/proc/${child}/stat`, 'utf8');
+          found.push([Number(child), stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'))]);
+        }
+      }
+    } catch { /* gone meanwhile */ }
+  }
+  return found;
+}
+
+// Adds the processes that a session's driver has started by now to those it has seen.
+function noteProcesses(session) {
+  if (session.child.status !== 'running') return;
+  for (const [pid, name] of descendants(session.child.pid)) session.processes.set(pid, name);
+}
+
+// A process that is not this one's child: running (or what else /proc says of it), or gone; a
+// process of another name under its pid is another process.
+function processState(pid, name) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    if (stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')) !== name) return 'gone';
+    const state = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[0];
+    return { R: 'running', S: 'running', D: 'running', Z: 'ended, not yet reaped', T: 'stopped' }[state] ?? `in state ${state}`;
+  } catch {
+    return 'gone';
   }
 }
 

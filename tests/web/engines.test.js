@@ -3,7 +3,7 @@
 // every mouse button as the left one; the layer has to make up for it, and this says whether it does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { enginesToRun, servedLesson } from './engines.js';
+import { enginesToRun, launch, servedLesson } from './engines.js';
 import { decodePng } from './shot.js';
 
 const site = servedLesson();
@@ -95,6 +95,35 @@ for (const engine of enginesToRun()) {
       assert.ok(errors.some((e) => e.includes('thrown later')), `the page's own error is told: ${errors}`);
     } finally {
       await page.close();
+    }
+  });
+}
+
+// A browser that dies under a test: the test fails, and the report printed after it tells which
+// process went and what the browser and its driver wrote last. WebKit's web process is the one that
+// dies now and then, leaving MiniBrowser and the driver running; the others' whole browser is.
+for (const engine of enginesToRun()) {
+  test(`${engine}: a browser that dies under a test is told as dead, with its processes`, { timeout: 60000 }, async () => {
+    const browser = await launch(engine);
+    try {
+      const page = await browser.newPage();
+      await page.goto(site.url);
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      assert.match(browser.report(), engine === 'webkit' ? /WebKitWebDriver \d+ at ratio 1: running\n(.*\n)*  WebKitWebProces \d+: running/ : /^(Chromium|Firefox) \d+: running\n/);
+      const victim = engine === 'webkit'
+        ? [...browser.sessions[0].processes].find(([, name]) => name === 'WebKitWebProces')[0] : browser.process().pid;
+      process.kill(victim, 'SIGKILL');
+      await assert.rejects(page.evaluate(() => document.title));
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const report = browser.report();
+      if (engine === 'webkit') {
+        assert.match(report, new RegExp(`WebKitWebDriver \\d+ at ratio 1: running\\n(.*\\n)*  WebKitWebProces ${victim}: gone\\n`), report);
+        assert.match(report, /  MiniBrowser \d+: running\n/, report);
+      } else {
+        assert.match(report, new RegExp(`^(Chromium|Firefox) ${victim}: ended by SIGKILL\\n`), report);
+      }
+    } finally {
+      await browser.close().catch(() => {});
     }
   });
 }
