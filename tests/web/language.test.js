@@ -112,7 +112,7 @@ for (const engine of enginesToRun()) {
         const lesson = new Lesson(page, 1, path.join(artifacts, `language-${engine}`));
         await lesson.init();
         const said = () => page.evaluate(() => document.querySelector('[aria-live]').textContent.replace('\u200b', ''));
-        // (A long heading may lie over メモ: the lesson's limit for now, see the README.)
+        // メモ by its element: a language's captions move the controls from the design's places.
         await page.evaluate(() => document.querySelector('[data-control="Command5"]').click());
         await lesson.drag([[100, 100], [300, 140]]);
         const board = (name) => design.board.find((c) => c.name === name).place;
