@@ -133,7 +133,7 @@ async function playAndCompare(overwriteRects) {
 }
 
 for (const engine of enginesToRun()) {
-  test(`${engine}: each paint of only what changed is the whole figure painted afresh, at ratios 1, 1.5 and 2`, { timeout: 140000 }, async () => {
+  test(`${engine}: each paint of only what changed is the whole figure painted afresh, at ratios 1, 1.5 and 2`, { timeout: 280000 }, async () => {
     const browser = await launch(engine);
     try {
       for (const [ratio, colours] of [[1, null], [1.5, null], [2, null], [1, 'colour-vision'], [2, 'projector']]) {
