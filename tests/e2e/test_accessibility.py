@@ -86,6 +86,24 @@ class Node:
             yield from child.walk()
 
 
+def accessibility_bus(address):
+    """The accessibility bus that the session bus at `address` names."""
+    return Bus(re.fullmatch(r"\('(.*)',\)", Bus(address).call(
+        'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
+
+
+def program_tree(a11y, ready):
+    """Every object of the registry's applications on `a11y`, once `ready` holds of them or the
+    start's time is up: the program joins the registry a moment after its window shows."""
+    root = Node(a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
+    deadline = time.monotonic() + harness.START_TIMEOUT
+    while True:
+        nodes = [n for app in root.children() for n in app.walk()]
+        if ready(nodes) or time.monotonic() > deadline:
+            return nodes
+        time.sleep(0.2)
+
+
 def lengths(d, e):
     """The value text of the lengths drawn for D and E, as their captions read."""
     v = figure.values(e)
@@ -108,18 +126,9 @@ def main():
                        'QT_ACCESSIBILITY': '1', 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}
         with harness.Session(args.program, artifacts, args.screen, args.scale,
                              env=session_env) as session:
-            session_bus = Bus(address)
-            a11y = Bus(re.fullmatch(r"\('(.*)',\)", session_bus.call(
-                'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
-            root = Node(a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
-            # The program joins the registry a moment after its window shows.
-            deadline = time.monotonic() + harness.START_TIMEOUT
-            while True:
-                nodes = [n for app in root.children() for n in app.walk()]
-                sliders = [n for n in nodes if n.role() == SLIDER]
-                if sliders or time.monotonic() > deadline:
-                    break
-                time.sleep(0.2)
+            a11y = accessibility_bus(address)
+            nodes = program_tree(a11y, lambda nodes: any(n.role() == SLIDER for n in nodes))
+            sliders = [n for n in nodes if n.role() == SLIDER]
 
             # What a screen reader hears of each key step: the new value, as the description's
             # change.

@@ -8,10 +8,9 @@ import os
 import re
 import shutil
 import tempfile
-import time
 
 import harness
-from test_accessibility import IMAGE, RADIO, Bus, Node, missing_tools
+from test_accessibility import IMAGE, RADIO, accessibility_bus, missing_tools, program_tree
 
 CHECK_BOX, LABEL, PUSH_BUTTON = 7, 29, 43  # AT-SPI's roles
 CONTROLS = (CHECK_BOX, LABEL, PUSH_BUTTON, RADIO)
@@ -84,17 +83,8 @@ def main():
                            'QT_ACCESSIBILITY': '1', 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}
             with harness.Session(args.program, artifacts, args.screen, args.scale,
                                  env=session_env, args=['--lang', language['tag']]) as session:
-                session_bus = Bus(address)
-                a11y = Bus(re.fullmatch(r"\('(.*)',\)", session_bus.call(
-                    'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress')).group(1))
-                root = Node(a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
-                # The program joins the registry a moment after its window shows.
-                deadline = time.monotonic() + harness.START_TIMEOUT
-                while True:
-                    tree = [n for app in root.children() for n in app.walk()]
-                    if any(n.role() == PUSH_BUTTON for n in tree) or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.2)
+                tree = program_tree(accessibility_bus(address),
+                                    lambda nodes: any(n.role() == PUSH_BUTTON for n in nodes))
                 session.save(session.screenshot(), language['tag'])
                 (x, y), (w, h) = session.origin, session.size
                 check(language, tree, (x, y, x + w, y + h), wrong)
