@@ -265,6 +265,10 @@ for (const engine of enginesToRun()) {
       await page.reload();
       const offline = await settledOn(page, 'A');
       assert.ok(offline.controlled, 'the page came from its own copy');
+      // The worker asks for its script again, as a later visit would. A reload may not ask so soon
+      // after the update above (WebKit now and then did not), and the lesson must run on after
+      // that ask has failed.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
       const l = await lesson(page, `${engine}-wrong-bytes`);
       await shortLesson(l);
       assert.deepEqual(l.errors, [], 'errors in the page');
