@@ -7,6 +7,9 @@ keep each "{}" (where a number goes) and know the Japanese it translates as the 
 now; anything else fails the build, naming what is wrong. A pseudo-language that writes every
 Japanese text twice is added for the layout's tests.
 
+A msgstr of the source, where there is one, gives its text's readings for ふりがな in Aozora Bunko's
+notation (相似《そうじ》と比《ひ》); it must read as the msgid without them, and give every kanji one.
+
 usage: catalogue.py OUTPUT.h ja.po OTHER.po...
 """
 
@@ -22,6 +25,48 @@ PLACEHOLDER = '{}'
 
 class CatalogueError(Exception):
     pass
+
+
+def is_kanji(c):
+    return '\u4e00' <= c <= '\u9fff' or '\u3400' <= c <= '\u4dbf' or c in '々〆'
+
+
+def ruby_runs(key, text, annotated):
+    """The text as runs of (base, reading), the reading '' where there is none; or faults."""
+    runs, faults = [], []
+    plain = ''
+    rest = annotated
+    while rest:
+        opening = rest.find('《')
+        if opening < 0:
+            plain += rest
+            break
+        closing = rest.find('》', opening)
+        if closing < 0:
+            faults.append(f'ja.po: {key}: 《 without 》')
+            break
+        before, reading, rest = rest[:opening], rest[opening + 1:closing], rest[closing + 1:]
+        if '｜' in before:
+            head, _, base = before.rpartition('｜')
+        else:
+            start = len(before)
+            while start > 0 and is_kanji(before[start - 1]):
+                start -= 1
+            head, base = before[:start], before[start:]
+        if not base or not reading:
+            faults.append(f'ja.po: {key}: a reading without its kanji, or kanji without a reading')
+        plain += head
+        if plain:
+            runs.append((plain, ''))
+            plain = ''
+        runs.append((base, reading))
+    if plain:
+        runs.append((plain, ''))
+    if ''.join(base for base, _ in runs) != text:
+        faults.append(f'ja.po: {key}: "{annotated}" without its readings is not "{text}"')
+    if any(is_kanji(c) for base, reading in runs if not reading for c in base):
+        faults.append(f'ja.po: {key}: "{annotated}" leaves a kanji without its reading')
+    return runs, faults
 
 
 def parse_po(path):
@@ -91,7 +136,7 @@ def literal(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n') + '"'
 
 
-def header_text(keys, languages):
+def header_text(keys, languages, rubies):
     out = ['// Made by tools/catalogue.py from po/*.po at build time: change the catalogues, not this.',
            '#pragma once', '', '#include <array>', '#include <cstddef>', '#include <cstdint>', '',
            'namespace velmora {', '',
@@ -107,6 +152,26 @@ def header_text(keys, languages):
            '};', '',
            'inline constexpr std::array<const char*, kTextCount> kTextNames = {{',
            *[f'    {literal(k)},' for k in keys], '}};', '',
+           '// A Japanese text as ふりがな shows it: in runs, each run of kanji with its reading in kana',
+           '// above it, and the text between them with none ("").',
+           'struct RubyRun {',
+           '    const char* base;',
+           '    const char* reading;',
+           '};',
+           'struct Ruby {',
+           '    const RubyRun* runs;',
+           '    size_t count;  // 0 for a text without readings',
+           '};', '',
+           'inline constexpr RubyRun kRubyRuns[] = {',
+           *[f'    {{{literal(b)}, {literal(r)}}},' for k in keys for b, r in rubies.get(k, [])],
+           '    {"", ""},', '};', '',
+           'inline constexpr std::array<Ruby, kTextCount> kRubies = {{']
+    at = 0
+    for k in keys:
+        count = len(rubies.get(k, []))
+        out.append(f'    {{kRubyRuns + {at}, {count}}},')
+        at += count
+    out += ['}};', '',
            'inline constexpr std::array<Catalogue, kLanguageCount> kCatalogues = {{']
     for _, tag, texts in languages:
         out.append(f'    {{{literal(tag)}, {{{{')
@@ -132,7 +197,11 @@ def main(argv):
         if bad:
             raise CatalogueError(f'{source_path.name}: {", ".join(bad)}: a msgctxt is a plain name')
         languages = [(SOURCE, SOURCE, [msgid for msgid, _ in source.values()])]
-        faults = []
+        faults, rubies = [], {}
+        for key, (msgid, annotated) in source.items():
+            if annotated:
+                rubies[key], found = ruby_runs(key, msgid, annotated)
+                faults += found
         for path in others:
             header, entries = parse_po(path)
             code = header.get('Language', '')
@@ -146,7 +215,7 @@ def main(argv):
     except (CatalogueError, OSError, SyntaxError, ValueError) as e:
         sys.exit(f'catalogue: {e}')
     languages.append((*PSEUDO, [t + t for t in languages[0][2]]))
-    text = header_text(keys, languages)
+    text = header_text(keys, languages, rubies)
     if not output.exists() or output.read_text(encoding='utf-8') != text:
         output.write_text(text, encoding='utf-8')
 

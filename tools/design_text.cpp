@@ -15,6 +15,8 @@ int main(int argc, char* argv[]) {
     }
     std::ofstream out(argv[1], std::ios::binary);
     for (const ControlDesign& c : design::kControls) out << design::caption(c.id) << '\n';
+    // The readings that ふりがな shows above them.
+    for (const RubyRun& r : kRubyRuns) out << r.reading << '\n';
     for (const ElementDesign& e : design::kElements) out << e.caption << '\n';
     for (const BoardCommandDesign& c : design::kBoardCommands) out << text(c.caption) << '\n';
     out << text(Text::PictureNotSaved) << '\n' << text(Text::PictureNotCopied) << '\n';

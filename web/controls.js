@@ -9,8 +9,9 @@ export class Controls {
   // Every control but gamen, appended to `stage` in the focus order, so that the keyboard walks
   // them as the design says, then the board's commands, and `view` (view.js) last, where the
   // design has nothing. `click(index)` hears of a click on control `index`, `run(index)` of one on
-  // the board's command `index`.
-  constructor(design, stage, click, run, view) {
+  // the board's command `index`. With `furigana`, each caption that has readings shows them above
+  // its kanji, and its control stands where the design places it for them.
+  constructor(design, stage, click, run, view, furigana = false) {
     this.widgets = [];  // by control index: the element whose state shows the model's
     this.shown = [];    // by control index: the state that its element shows, see sync
     this.items = [];    // every element of the window with its design: the layouts place them
@@ -19,14 +20,16 @@ export class Controls {
       .sort((a, b) => (a.c.tab < 0) - (b.c.tab < 0) || a.c.tab - b.c.tab);
     for (const { c, index } of order) {
       if (c.kind === 'surface') continue;
-      const { el, input } = control(c);
+      const ruby = furigana ? c.ruby : null;
+      const { el, input } = control(c, ruby);
       el.dataset.control = c.name;
       if (input) {
         input.addEventListener('click', () => click(index));
         this.widgets[index] = input;
       }
       stage.append(el);
-      this.items.push({ el, c });
+      // With readings, the design's layout places the control where the design does for them.
+      this.items.push({ el, c, rubyPlace: ruby?.place ?? null });
     }
     this.board = design.board.map((c, index) => {
       const { el } = control(c);
@@ -103,13 +106,47 @@ export class Controls {
   }
 }
 
-// One control's element, and the input that takes its clicks, if it has one.
-function control(c) {
+// A caption with the readings of its kanji above them: each run of kanji a <ruby> with its
+// reading in <rt>, which a screen reader reads with it. The <rt> is laid out as no more than a line
+// of no height: the kana that the eye reads stand beside it, hidden from assistive technology, centred
+// above the run, so that the kanji stand where they stand without them in every engine. Their
+// size, in the caption's ems, is the design's.
+function rubyCaption(c, ruby) {
+  const el = document.createElement('span');
+  el.className = 'ruby';
+  el.style.setProperty('--ruby', String(ruby.pixels / c.font[0]));
+  for (const [base, reading] of ruby.runs) {
+    if (!reading) {
+      el.append(base);
+      continue;
+    }
+    const run = document.createElement('span');
+    run.className = 'run';
+    const r = document.createElement('ruby');
+    const rt = document.createElement('rt');
+    rt.textContent = reading;
+    r.append(base, rt);
+    const kana = document.createElement('span');
+    kana.className = 'kana';
+    kana.setAttribute('aria-hidden', 'true');
+    kana.textContent = reading;
+    run.append(r, kana);
+    el.append(run);
+  }
+  return el;
+}
+
+// One control's element, and the input that takes its clicks, if it has one; its caption with the
+// readings of `ruby` where they are given.
+function control(c, ruby = null) {
+  const caption = ruby ? rubyCaption(c, ruby) : c.caption;
   switch (c.kind) {
     case 'label': {
       const el = document.createElement(c.name === HEADING ? 'h1' : 'div');
       el.className = 'text';
-      el.textContent = c.caption;
+      // The box grows above the caption to hold its readings.
+      if (ruby) el.style.paddingTop = `${ruby.pixels / c.font[0]}em`;
+      el.append(caption);
       el.style.color = cssTriple(c.fore);
       el.style.background = cssTriple(c.back);
       return { el, input: null };
@@ -117,7 +154,7 @@ function control(c) {
     case 'button': {
       const el = document.createElement('button');
       el.type = 'button';
-      el.textContent = c.caption;
+      el.append(caption);
       return { el, input: el };
     }
     case 'checkbox':
@@ -129,7 +166,7 @@ function control(c) {
       input.type = c.kind === 'checkbox' ? 'checkbox' : 'radio';
       if (c.kind === 'option') input.name = 'pen';
       if (c.accessibleName !== c.caption) input.setAttribute('aria-label', c.accessibleName);
-      el.append(input, Object.assign(document.createElement('span'), { className: 'box' }), c.caption);
+      el.append(input, Object.assign(document.createElement('span'), { className: 'box' }), caption);
       return { el, input };
     }
   }

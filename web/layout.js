@@ -125,7 +125,12 @@ export class Layout {
     const { fits, places } = fit([...controls, ...board, view].map(width));
     this.captionsFit = fits;
     const fitted = new Map();
-    for (const { el, c } of this.items) {
+    for (const { el, c, rubyPlace } of this.items) {
+      // ふりがな's places, in Japanese alone, whose captions fit the design's boxes.
+      if (rubyPlace) {
+        fitted.set(el, { place: rubyPlace, type: 1 });
+        continue;
+      }
       const i = c.kind === 'view' ? controls.length + board.length
         : controls.includes(c) ? controls.indexOf(c) : board.includes(c) ? controls.length + board.indexOf(c) : -1;
       const p = places[i];

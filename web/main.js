@@ -4,9 +4,8 @@
 import createVelmora from './velmora.js';
 import { Model } from './model.js';
 import { captionBox } from './painter.js';
-import { COLOURS_KEY, Page } from './page.js';
+import { COLOURS_KEY, FURIGANA_KEY, LANGUAGE_KEY, Page, speakLanguage } from './page.js';
 import { recalled, remember, serviceWorkers } from './host.js';
-import { HEADING } from './controls.js';
 
 const WASM_FILE = new URL('velmora.wasm', import.meta.url);
 const FONT_FILE = new URL('velmora-gothic.woff2', import.meta.url);
@@ -179,7 +178,6 @@ function loadModel(wasmBytes) {
 // The lesson's language, by its index in the design's `languages`: the one that the address's
 // ?lang= names, kept for the next visit; else the one kept; else the first, Japanese. Never the
 // browser's own: the class is a Japanese class, and a browser set to English still starts in it.
-const LANGUAGE_KEY = 'velmora-language';
 function chosenLanguage(languages) {
   const indexOf = (tag) => languages.findIndex((l) => l.tag.toLowerCase() === tag?.toLowerCase());
   const asked = indexOf(new URLSearchParams(location.search).get('lang'));
@@ -188,12 +186,6 @@ function chosenLanguage(languages) {
     return asked;
   }
   return Math.max(indexOf(recalled(LANGUAGE_KEY)), 0);
-}
-
-// The page's own words in the lesson's language: its language, and its title the heading's.
-function speakLanguage(design) {
-  document.documentElement.lang = design.lang;
-  document.title = design.controls.find((c) => c.name === HEADING).caption;
 }
 
 function fail(error) {
@@ -218,7 +210,10 @@ async function main() {
   model.start();
   // The colour profile of the address (?colors=projector), else the one last chosen here.
   const colours = new URLSearchParams(location.search).get('colors') ?? recalled(COLOURS_KEY);
-  const page = new Page(model, colours);
+  // ふりがな as the address says (?furigana=on or off), else as last chosen here.
+  let furigana = new URLSearchParams(location.search).get('furigana');
+  if (furigana !== 'on' && furigana !== 'off') furigana = recalled(FURIGANA_KEY);
+  const page = new Page(model, colours, furigana === 'on');
   page.build();
   page.fit();
   printAsShown(page);

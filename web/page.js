@@ -13,16 +13,28 @@ import { KeyGuide } from './keys.js';
 import { BOARD, boardCanvas, commandOfKey, copyToClipboard, offerDownload, pngOf } from './board.js';
 import { profiles } from './profiles.js';
 import { remember } from './host.js';
+import { HEADING } from './controls.js';
 import { ViewControl } from './view.js';
 
-// Where the profile chosen in the 表示 panel is kept for the next visit.
+// Where the choices of the 表示 panel are kept for the next visit: the profile, the lesson's
+// language by its tag, and ふりがな ('on' or 'off').
 export const COLOURS_KEY = 'velmora.colors';
+export const LANGUAGE_KEY = 'velmora-language';
+export const FURIGANA_KEY = 'velmora.furigana';
+
+// The page's own words in the lesson's language: its language, and its title the heading's.
+export function speakLanguage(design) {
+  document.documentElement.lang = design.lang;
+  document.title = design.controls.find((c) => c.name === HEADING).caption;
+}
 
 export class Page {
-  // `colours`: the key of the colour profile to start in, or null for the design's own.
-  constructor(model, colours = null) {
+  // `colours`: the key of the colour profile to start in, or null for the design's own;
+  // `furigana`: whether the captions show the readings of their kanji.
+  constructor(model, colours = null, furigana = false) {
     this.model = model;
     this.design = model.design;
+    this.furigana = furigana;
     this.profiles = profiles(this.design);
     this.profile = this.profiles.find((p) => p.key === colours) ?? this.profiles[0];
     this.lesson = document.getElementById('lesson');
@@ -59,6 +71,8 @@ export class Page {
     this.surface.canvas.addEventListener('pointerdown', () => { this.used = true; });
     // gamen lies over the window, outside its scaling (see Layout.fit); first, for the focus order.
     stage.before(this.surface.box);
+    // Every language but the last, the tests' own, each named in itself.
+    const languages = design.languages.slice(0, -1);
     this.view = new ViewControl(design.view, [{
       name: design.view.colours,
       choices: this.profiles.map((p) => p.name),
@@ -67,9 +81,30 @@ export class Page {
         this.setProfile(this.profiles[index]);
         remember(COLOURS_KEY, this.profile.key);
       },
+    }, {
+      // The whole page speaks it: 表示 does not say it again.
+      name: design.view.language,
+      quiet: true,
+      choices: languages.map((l) => ({ name: l.texts.LanguageName, lang: l.tag })),
+      chosen: () => languages.findIndex((l) => l.tag === this.design.lang),
+      choose: (index) => {
+        remember(LANGUAGE_KEY, languages[index].tag);
+        this.model.useLanguage(index);
+        speakLanguage(this.model.design);
+        this.rebuild(1);
+      },
+    }, {
+      name: design.view.furigana,
+      switch: true,
+      chosen: () => Number(this.furigana),
+      choose: (on) => {
+        this.furigana = Boolean(on);
+        remember(FURIGANA_KEY, this.furigana ? 'on' : 'off');
+        this.rebuild(2);
+      },
     }, { name: design.keyGuide.title, run: () => this.keyGuide.show() }]);
     this.controls = new Controls(design, stage, (index) => this.click(index), (index) => this.run(index),
-      this.view);
+      this.view, this.furigana);
     this.keyGuide?.remove();
     this.keyGuide = new KeyGuide(design, lesson);
     // Where the lengths are announced as a move ends.
@@ -79,6 +114,16 @@ export class Page {
     this.layout = new Layout(design, lesson, stage, this.controls, () => this.fit(), (widths) => model.fit(widths));
     stage.hidden = false;
     this.controls.sync(model);
+  }
+
+  // The window built again in the model's language and with ふりがな as chosen; the lesson and the
+  // ink stay as they are, and the panel stays open on row `row`, whose choice was made.
+  rebuild(row) {
+    this.design = this.model.design;
+    this.layout.forget();
+    this.build();
+    this.fit();
+    this.view.open(row);
   }
 
   // gamen in `profile`, drawn again at once; the lesson and the ink stay as they are.

@@ -1,13 +1,16 @@
 // 表示, where the design has nothing, and its panel: a row for each of the display's settings, the
 // colour profiles first. A setting's row is a choice among named values, made by pointer or by the
-// arrows (a group of radio buttons); a command's row is a button, which closes the panel and runs
+// arrows (a group of radio buttons), or a switch (a check box named by the row); a command's row is a
+// button, which closes the panel and runs
 // its command from 表示, where the focus comes back to once it is done. Escape closes the panel and
 // gives the focus back to 表示.
 let panels = 0;
 
 export class ViewControl {
-  // `rows`: a setting's, { name, choices: [names], chosen() -> index, choose(index) }; a command's,
-  // { name, run() }.
+  // `rows`: a setting's, { name, choices: [names], chosen() -> index, choose(index) }, a choice's name
+  // a string, or { name, lang } for one in a language of its own; a switch's, { name, switch: true,
+  // chosen() -> 0 or 1, choose(0 or 1) }; a command's, { name, run() }. A setting with `quiet` is
+  // left out of what a screen reader hears with 表示.
   constructor(view, rows) {
     this.rows = rows;
     // A row's name and its choice, and the rows, as the language sets them apart.
@@ -33,7 +36,7 @@ export class ViewControl {
     this.summary.id = `${this.panel.id}-summary`;
     this.summary.className = 'visually-hidden';
     this.button.setAttribute('aria-describedby', this.summary.id);
-    this.groups = rows.map((row, r) => (row.run ? this.command(row) : this.group(row, r)));
+    this.groups = rows.map((row, r) => (row.run ? this.command(row) : row.switch ? this.switch(row) : this.group(row, r)));
     this.panel.append(...this.groups.map((g) => g.el));
     this.el.append(this.button, this.panel, this.summary);
 
@@ -74,11 +77,37 @@ export class ViewControl {
           this.sync();
         }
       });
-      label.append(input, choice);
+      if (typeof choice === 'string') {
+        label.append(input, choice);
+      } else {
+        const name = document.createElement('span');
+        name.lang = choice.lang;
+        name.textContent = choice.name;
+        label.append(input, name);
+      }
       el.append(label);
       return input;
     });
     return { el, inputs };
+  }
+
+  // A row that is one setting on or off: a check box with the row's name, by pointer or by Space.
+  switch(row) {
+    const el = document.createElement('div');
+    el.className = 'view-switch';
+    const label = document.createElement('label');
+    label.className = 'view-choice';
+    const input = document.createElement('input');
+    input.type = 'checkbox';
+    input.addEventListener('change', () => {
+      if (Number(input.checked) !== row.chosen()) {
+        row.choose(Number(input.checked));
+        this.sync();
+      }
+    });
+    label.append(input, row.name);
+    el.append(label);
+    return { el, inputs: [input], switch: true };
   }
 
   command(row) {
@@ -99,18 +128,27 @@ export class ViewControl {
     const settings = this.rows.filter((row) => !row.run);
     settings.forEach((row) => {
       const chosen = row.chosen();
-      this.groups[this.rows.indexOf(row)].inputs.forEach((input, i) => { input.checked = i === chosen; });
+      const { inputs } = this.groups[this.rows.indexOf(row)];
+      if (row.switch) inputs[0].checked = chosen === 1;
+      else inputs.forEach((input, i) => { input.checked = i === chosen; });
     });
-    this.summary.textContent = settings.map((row) => `${row.name}${this.between}${row.choices[row.chosen()]}`).join(this.separator);
+    // A switch is said by its name where it is on.
+    this.summary.textContent = settings.map((row) => {
+      if (row.quiet) return '';
+      if (row.switch) return row.chosen() ? row.name : '';
+      const choice = row.choices[row.chosen()];
+      return `${row.name}${this.between}${choice.name ?? choice}`;
+    }).filter(Boolean).join(this.separator);
   }
 
-  open() {
+  // The focus on row `row`'s choice, the first row's unless told.
+  open(row = 0) {
     this.sync();
     this.panel.hidden = false;
     this.button.setAttribute('aria-expanded', 'true');
     document.addEventListener('pointerdown', this.outside, true);
-    const first = this.groups[0]?.inputs.find((input) => input.checked);
-    first?.focus();
+    const { inputs, switch: isSwitch } = this.groups[row] ?? { inputs: [] };
+    (isSwitch ? inputs[0] : inputs.find((input) => input.checked))?.focus();
   }
 
   close() {

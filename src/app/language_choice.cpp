@@ -7,6 +7,9 @@ namespace {
 
 const QString kKey = QStringLiteral("language");
 const QString kOption = QStringLiteral("--lang");
+const QString kFuriganaKey = QStringLiteral("furigana");
+const QString kFuriganaOption = QStringLiteral("--furigana");
+const QString kOn = QStringLiteral("on"), kOff = QStringLiteral("off");
 
 bool languageOf(const QString& tag, Language& language) {
     return design::LanguageOfTag(tag.toUtf8().constData(), language);
@@ -29,7 +32,7 @@ LanguageChoice chooseLanguage(const QStringList& arguments, QSettings& kept) {
             choice.unknown = given.isEmpty() ? QStringLiteral("\"\"") : given;
             continue;
         }
-        kept.setValue(kKey, QString::fromUtf8(kCatalogues[static_cast<size_t>(language)].tag));
+        keepLanguage(language, kept);
         choice.unknown.clear();
         choice.language = language;
         return choice;
@@ -43,6 +46,26 @@ QString languageTags() {
     QStringList tags;
     for (size_t l = 0; l + 1 < kLanguageCount; ++l) tags << QString::fromUtf8(kCatalogues[l].tag);
     return tags.join(QStringLiteral(", "));
+}
+
+void keepLanguage(Language language, QSettings& kept) {
+    kept.setValue(kKey, QString::fromUtf8(kCatalogues[static_cast<size_t>(language)].tag));
+}
+
+bool chooseFurigana(const QStringList& arguments, const QSettings& kept) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString given;
+        if (arguments[i] == kFuriganaOption && i + 1 < arguments.size())
+            given = arguments[i + 1];
+        else if (arguments[i].startsWith(kFuriganaOption + '='))
+            given = arguments[i].mid(kFuriganaOption.size() + 1);
+        if (given == kOn || given == kOff) return given == kOn;
+    }
+    return kept.value(kFuriganaKey).toString() == kOn;
+}
+
+void keepFurigana(bool on, QSettings& kept) {
+    kept.setValue(kFuriganaKey, on ? kOn : kOff);
 }
 
 }  // namespace velmora

@@ -22,4 +22,12 @@ LanguageChoice chooseLanguage(const QStringList& arguments, QSettings& kept);
 // The tags that --lang takes, as a list for a message: every language but the tests' own.
 QString languageTags();
 
+// The language that the user chose in the panel, kept for the next start.
+void keepLanguage(Language language, QSettings& kept);
+
+// ふりがな: on or off as --furigana=on or off (or --furigana on) says, for this start; else as the
+// user last switched it in the panel, kept in `kept`; else off.
+bool chooseFurigana(const QStringList& arguments, const QSettings& kept);
+void keepFurigana(bool on, QSettings& kept);
+
 }  // namespace velmora

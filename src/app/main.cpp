@@ -219,6 +219,17 @@ int main(int argc, char* argv[]) {
         kept.setValue(QStringLiteral("colors"), QString::fromUtf8(p.key));
         kept.sync();
     };
+    // So are the language and ふりがな.
+    window.setFurigana(velmora::chooseFurigana(arguments, kept));
+    window.languageChosen = [&kept](velmora::Language l) {
+        language = l;
+        velmora::keepLanguage(l, kept);
+        kept.sync();
+    };
+    window.furiganaChosen = [&kept](bool on) {
+        velmora::keepFurigana(on, kept);
+        kept.sync();
+    };
     window.show();
     return app.exec();
 }

@@ -196,6 +196,76 @@ FirstPlace firstPlace(const QWidget& window) {
             !told && scale < 1 && inWholePixels(*screen)};
 }
 
+// One reading of ふりがな: its kana over its control's caption, in the control's colour for its
+// state, taking no pointer: a press goes to the control below.
+class ReadingView : public QWidget {
+  public:
+    ReadingView(QWidget* window, QWidget* control, QString text, QFont font,
+                QPalette::ColorRole role)
+        : QWidget(window), control_(control), text_(std::move(text)), role_(role) {
+        setFont(font);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    const QString& text() const { return text_; }
+    QWidget* control() const { return control_; }
+    // Drawn again where its control has been enabled or disabled since.
+    void follow() {
+        if (control_->isEnabled() != drawnEnabled_) update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPalette& pal = control_->palette();
+        drawnEnabled_ = control_->isEnabled();
+        p.setPen(pal.color(drawnEnabled_ ? QPalette::Normal : QPalette::Disabled, role_));
+        p.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+  private:
+    QWidget* control_;
+    bool drawnEnabled_ = true;
+    QString text_;
+    QPalette::ColorRole role_;
+};
+
+// Where a control's caption lies as its style draws it, a line of `metrics` high, in the control's
+// pixels: a label's and a check box's or an option's from the left of its text's room, a push
+// button's centred.
+QRect captionLine(QWidget* control, const QFontMetrics& metrics) {
+    QRect room = control->rect();
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        room = label->contentsRect();
+        text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        text = button->text();
+        if (qobject_cast<QPushButton*>(button)) {
+            align = Qt::AlignCenter;
+        } else {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text;
+            const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+            room = button->style()->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option,
+                button);
+        }
+    }
+    return QStyle::alignedRect(control->layoutDirection(), align,
+                               QSize(metrics.horizontalAdvance(text), metrics.height()), room);
+}
+
+// Each language named in itself, in every language, but the tests' own, the last.
+QStringList languageNames() {
+    QStringList names;
+    for (size_t l = 0; l + 1 < kLanguageCount; ++l)
+        names << QString::fromUtf8(text(Text::LanguageName, static_cast<Language>(l)));
+    return names;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent, const StopTable& stops)
@@ -329,7 +399,64 @@ void MainWindow::setLanguage(Language language) {
     viewTexts();
     setProfile(this->profile());
     fitCaptions();
+    panel_->sync();
     layOut();
+}
+
+void MainWindow::setFurigana(bool on) {
+    furigana_ = on;
+    panel_->sync();
+    layOut();
+}
+
+void MainWindow::placeReadings() {
+    for (QWidget* r : readings_) delete r;
+    readings_.clear();
+    if (!furigana_) return;
+    for (const ControlDesign& d : design::kControls) {
+        const Ruby ruby = design::ruby(d.id, form_.language);
+        if (ruby.count == 0) continue;
+        QWidget* control = widgets_[static_cast<size_t>(d.id)];
+        const QFontMetrics metrics(control->font());
+        const QRect line = captionPlace(d.id);
+        const auto pixels = static_cast<int16_t>(
+            std::max(1, qRound(design::rubyPixels(d.font.pixelSize) * design_.scale)));
+        const QFont font = toQFont(FontSpec{pixels, d.font.bold});
+        const QFontMetrics kana(font);
+        const QPalette::ColorRole role =
+            d.kind == ControlKind::Button ? QPalette::ButtonText : QPalette::WindowText;
+        int x = line.left();
+        for (size_t i = 0; i < ruby.count; ++i) {
+            const QString base = QString::fromUtf8(ruby.runs[i].base);
+            const int width = metrics.horizontalAdvance(base);
+            if (*ruby.runs[i].reading) {
+                const QString reading = QString::fromUtf8(ruby.runs[i].reading);
+                const int w = kana.horizontalAdvance(reading) + 2;
+                auto* view = new ReadingView(this, control, reading, font, role);
+                view->setGeometry(x + (width - w) / 2, line.top() - kana.height(), w,
+                                  kana.height());
+                view->show();
+                readings_.push_back(view);
+            }
+            x += width;
+        }
+    }
+}
+
+QRect MainWindow::captionPlace(Control id) const {
+    QWidget* control = widgets_[static_cast<size_t>(id)];
+    return captionLine(control, QFontMetrics(control->font())).translated(control->pos());
+}
+
+std::vector<MainWindow::Reading> MainWindow::readings() const {
+    std::vector<Reading> shown;
+    for (QWidget* r : readings_) {
+        auto* view = static_cast<ReadingView*>(r);
+        const auto at = std::find(widgets_.begin(), widgets_.end(), view->control());
+        shown.push_back(
+            {static_cast<Control>(at - widgets_.begin()), view->text(), view->geometry()});
+    }
+    return shown;
 }
 
 // Modal, so that the keys go to it until it is closed; then the focus goes back where it was.
@@ -411,13 +538,34 @@ void MainWindow::buildView() {
     view_ = new QPushButton(this);
     view_->installEventFilter(this);
     panel_ = new ViewPanel(this);  // a window of its own, none of this window's children
-    panel_->addRow({QString(), QStringList(design::kProfiles.size(), QString()),
+    // The rows' titles and the profiles' names are the language's, set by viewTexts.
+    panel_->addRow({QString(),
+                    QStringList(design::kProfiles.size(), QString()),
                     [this] { return static_cast<int>(profile().id); },
                     [this](int index) {
                         const ProfileDesign& chosen = design::kProfiles[static_cast<size_t>(index)];
                         setProfile(chosen);
                         if (profileChosen) profileChosen(chosen);
-                    }});
+                    },
+                    {}});
+    // The languages, each named in itself, and their tags.
+    QStringList tags;
+    for (size_t l = 0; l + 1 < kLanguageCount; ++l) tags << QString::fromUtf8(kCatalogues[l].tag);
+    panel_->addRow({QString(), languageNames(), [this] { return static_cast<int>(language()); },
+                    [this](int index) {
+                        const auto chosen = static_cast<Language>(index);
+                        setLanguage(chosen);
+                        if (languageChosen) languageChosen(chosen);
+                    },
+                    tags});
+    panel_->addRow({QString(),
+                    {},
+                    [this] { return furigana_ ? 1 : 0; },
+                    [this](int on) {
+                        setFurigana(on == 1);
+                        if (furiganaChosen) furiganaChosen(furigana_);
+                    },
+                    {}});
     // The list of keys from 表示, where the focus comes back when it closes.
     keysRow_ = panel_->addCommand(QString::fromUtf8(text(Text::KeyGuide)), [this] {
         view_->setFocus(Qt::OtherFocusReason);
@@ -438,6 +586,9 @@ void MainWindow::viewTexts() {
         names << QString::fromUtf8(text(p.name, form_.language));
     panel_->setTexts(caption, 0, QString::fromUtf8(text(design::kColoursRow, form_.language)),
                      names);
+    panel_->setTexts(caption, 1, QString::fromUtf8(text(design::kLanguageRow, form_.language)),
+                     languageNames());
+    panel_->setTexts(caption, 2, QString::fromUtf8(text(design::kFuriganaRow, form_.language)), {});
 }
 
 void MainWindow::setProfile(const ProfileDesign& profile) {
@@ -507,7 +658,9 @@ void MainWindow::layOut() {
     for (const ControlDesign& d : design::kControls) {
         QWidget* widget = widgets_[static_cast<size_t>(d.id)];
         const FittedControl& fitted = fit_.controls[static_cast<size_t>(d.id)];
-        const QRect place = placeOf(fitted.place);
+        // ふりがな, in Japanese alone, whose boxes are the design's, has places of its own.
+        const bool ruby = furigana_ && design::ruby(d.id, form_.language).count > 0;
+        const QRect place = placeOf(ruby ? design::place(d.id, true) : fitted.place);
         if (d.kind == ControlKind::Surface) {
             gamen_->setScale(scale);
             gamen_->setGeometry(place);
@@ -515,6 +668,9 @@ void MainWindow::layOut() {
         }
         widget->setFont(fittedFont(d.font, fitted.type, scale));
         if (d.kind == ControlKind::Label) {
+            // The box grows above the caption to hold its readings.
+            static_cast<QLabel*>(widget)->setContentsMargins(
+                0, ruby ? qRound(design::rubyPixels(d.font.pixelSize) * scale) : 0, 0, 0);
             widget->move(place.topLeft());
             widget->adjustSize();
         } else {
@@ -529,6 +685,7 @@ void MainWindow::layOut() {
     }
     view_->setFont(fittedFont(design::kViewFont, fit_.controls[kFitView].type, scale));
     view_->setGeometry(placeOf(fit_.controls[kFitView].place));
+    placeReadings();
     placeFocusRing();
     update();  // all of it: Qt would otherwise copy moved controls to places a pixel off
 }
@@ -587,6 +744,7 @@ void MainWindow::syncControls() {
         button->setVisible(controller_.Shown(d.id));
         button->setEnabled(controller_.Enabled(d.id));
     }
+    for (QWidget* r : readings_) static_cast<ReadingView*>(r)->follow();
 }
 
 void MainWindow::pointerLost() {

@@ -49,6 +49,24 @@ class MainWindow : public QWidget {
     void setLanguage(Language language);
     // Where each control stands for its caption now, in the design's pixels (kFitCount's numbers).
     const CaptionFit& captionFit() const { return fit_; }
+    Language language() const { return form_.language; }
+    // What is told when the user chooses a language in the panel.
+    std::function<void(Language)> languageChosen;
+
+    // ふりがな: the readings of the captions' kanji drawn above them, in the controls' colours,
+    // where the language is Japanese; what is told when the user switches it in the panel.
+    void setFurigana(bool on);
+    bool furigana() const { return furigana_; }
+    std::function<void(bool)> furiganaChosen;
+    // Each reading shown now, in window pixels, by its control.
+    struct Reading {
+        Control control;
+        QString text;
+        QRect place;
+    };
+    std::vector<Reading> readings() const;
+    // Where control `id`'s caption lies, a line of its font, in window pixels.
+    QRect captionPlace(Control id) const;
 
     // The pointer is lost to the window: no release will come for a button held on gamen.
     void pointerLost();
@@ -98,6 +116,8 @@ class MainWindow : public QWidget {
     void layOut();
     // The ring around the focused control, or around gamen's stop when the keys brought it there.
     void placeFocusRing();
+    // The readings' places over the captions as they are laid out now.
+    void placeReadings();
     // Enter presses a focused push button as Space does; Space with a modifier presses nothing.
     bool buttonKey(QAbstractButton* button, QKeyEvent* event);
     // The window's screen, or its pixel ratio, changed: all of it is laid out and drawn again.
@@ -118,6 +138,8 @@ class MainWindow : public QWidget {
     std::array<QPushButton*, kBoardCommandCount> board_{};
     QDialog* keyGuide_ = nullptr;
     BoardAnnouncer* announcer_ = nullptr;
+    bool furigana_ = false;
+    std::vector<QWidget*> readings_;  // each reading's, drawn over its control
     std::vector<QWidget*> tabOrder_;  // the controls that take the focus, in order
     QStyle* style_ = nullptr;         // check boxes' and options', scaled
     QStyle* buttonStyle_ = nullptr;   // push buttons', of the palette's face

@@ -389,6 +389,46 @@ inline constexpr const char* caption(Control id, Language language = Language::j
     return c.kind == ControlKind::Surface ? "" : text(c.caption, language);
 }
 
+// ふりがな: a control's caption in runs with the readings of its kanji, in Japanese; none in
+// another language, nor for a caption without kanji.
+inline constexpr Ruby ruby(Control id, Language language = Language::ja) {
+    const ControlDesign& c = control(id);
+    if (language != Language::ja || c.kind == ControlKind::Surface) return {kRubyRuns, 0};
+    return kRubies[static_cast<size_t>(c.caption)];
+}
+
+// With ふりがな shown, the readings stand above their kanji, half the caption's size and no larger
+// than the design's smallest captions. A label's box grows above its caption to hold them; the
+// controls lie elsewhere where the design leaves them no room: the heading moves up so that it
+// stays clear of gamen, the thin pens' row and its label move down under the readings of the bold
+// row, whose label moves up as far as its box grew, so that each caption stays beside its pens.
+struct RubyPlace {
+    Control id;
+    Rect place;
+};
+inline constexpr std::array<RubyPlace, 7> kRubyPlaces = {{
+    {Control::Heading, {24, 2, 125, 45}},
+    {Control::BoldLabel, {488, 4, 24, 18}},
+    {Control::ThinLabel, {488, 26, 24, 18}},
+    {Control::ThinRed, {520, 30, 49, 17}},
+    {Control::ThinYellow, {576, 30, 49, 17}},
+    {Control::ThinBlue, {632, 30, 49, 17}},
+    {Control::ThinEraser, {680, 30, 65, 17}},
+}};
+
+// A control's place with ふりがな shown or not.
+inline constexpr Rect place(Control id, bool furigana) {
+    if (furigana)
+        for (const RubyPlace& r : kRubyPlaces)
+            if (r.id == id) return r.place;
+    return control(id).place;
+}
+
+// A reading's size for a caption of `pixels`: also the room that a label's box grows by above it.
+inline constexpr int16_t rubyPixels(int16_t pixels) {
+    return static_cast<int16_t>(pixels / 2 < 12 ? pixels / 2 : 12);
+}
+
 // The language whose tag is `tag`, in any case ("pt-br" is Português (Brasil)); false for none.
 bool LanguageOfTag(const char* tag, Language& language);
 

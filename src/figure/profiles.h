@@ -145,8 +145,11 @@ inline constexpr const ProfileDesign& profile(Profile id) {
 inline constexpr Text kViewCaption = Text::View;
 inline constexpr Rect kViewPlace{912, 8, 89, 33};
 inline constexpr FontSpec kViewFont = kDefaultFont;
-// The panel's rows; other rows join the colours later.
+// The panel's rows: the colours, the lesson's language (each named in itself), and ふりがな, a
+// switch.
 inline constexpr Text kColoursRow = Text::Colours;
+inline constexpr Text kLanguageRow = Text::LanguageRow;
+inline constexpr Text kFuriganaRow = Text::FuriganaRow;
 
 }  // namespace design
 

@@ -108,6 +108,21 @@ std::string profile(const ProfileDesign& p, Language language) {
     return j + "]}";
 }
 
+// A control's readings for ふりがな, where its caption has them: its runs, each [text, reading],
+// the reading's size, and where the control stands with them.
+std::string ruby(const ControlDesign& c, Language language) {
+    const Ruby r = design::ruby(c.id, language);
+    if (r.count == 0) return "";
+    std::string j = ",\"ruby\":{\"runs\":[";
+    for (size_t i = 0; i < r.count; ++i)
+        j += std::string(i ? "," : "") + "[" + quoted(r.runs[i].base) + "," +
+             quoted(r.runs[i].reading) + "]";
+    const Rect p = design::place(c.id, true);
+    return j + "],\"pixels\":" + number(design::rubyPixels(c.font.pixelSize)) + ",\"place\":[" +
+           number(p.left) + "," + number(p.top) + "," + number(p.width) + "," + number(p.height) +
+           "]}";
+}
+
 }  // namespace
 
 std::string LanguagesJson() {
@@ -158,6 +173,8 @@ std::string DesignJson(Language language) {
          number(design::kViewPlace.width) + "," + number(design::kViewPlace.height) +
          "],\"font\":" + font(design::kViewFont) +
          ",\"colours\":" + quoted(text(design::kColoursRow, language)) +
+         ",\"language\":" + quoted(text(design::kLanguageRow, language)) +
+         ",\"furigana\":" + quoted(text(design::kFuriganaRow, language)) +
          ",\"between\":" + quoted(text(Text::ChoiceSeparator, language)) +
          ",\"separator\":" + quoted(text(Text::ValueSeparator, language)) + "}";
     j += ",\"profiles\":[";
@@ -173,16 +190,16 @@ std::string DesignJson(Language language) {
              ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) + ",\"place\":[" +
              number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
              number(c.place.height) + "],\"font\":" + font(c.font) + ",\"fore\":" + colour(c.fore) +
-             ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + "}";
+             ",\"back\":" + colour(c.back) + ",\"tab\":" + number(c.tab) + ruby(c, language) + "}";
     }
     j += "],\"board\":[";
     for (size_t i = 0; i < design::kBoardCommands.size(); ++i) {
         const BoardCommandDesign& c = design::kBoardCommands[i];
         j += std::string(i ? "," : "") + "{\"name\":" + quoted(c.name) +
              ",\"kind\":\"button\",\"caption\":" + quoted(text(c.caption, language)) +
-             ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) +
-             ",\"place\":[" + number(c.place.left) + "," + number(c.place.top) + "," +
-             number(c.place.width) + "," + number(c.place.height) + "],\"font\":" + font(c.font) +
+             ",\"text\":" + quoted(kTextNames[static_cast<size_t>(c.caption)]) + ",\"place\":[" +
+             number(c.place.left) + "," + number(c.place.top) + "," + number(c.place.width) + "," +
+             number(c.place.height) + "],\"font\":" + font(c.font) +
              ",\"memoOnly\":" + (c.memoOnly ? "true" : "false") + "}";
     }
     j += "],\"boardKeys\":[";

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 #include "app/board_announcer.h"
 #include "app/language_choice.h"
@@ -120,6 +123,32 @@ class LanguageTest : public QObject {
         QCOMPARE(static_cast<int>(choice.language), language);
         QCOMPARE(choice.unknown, unknown);
         QCOMPARE(settings.value("language").toString(), keptAfter);
+    }
+
+    // ふりがな by --furigana for that start alone, else as last switched in the panel, else off.
+    void furiganaByTheOptionOrAsKept_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("nothing chosen") << QStringList{} << "" << false;
+        QTest::newRow("by the option") << QStringList{"--furigana=on"} << "" << true;
+        QTest::newRow("the option apart") << QStringList{"--furigana", "on"} << "off" << true;
+        QTest::newRow("the option wins") << QStringList{"--furigana=off"} << "on" << false;
+        QTest::newRow("kept") << QStringList{"-platform", "offscreen"} << "on" << true;
+        QTest::newRow("a value of neither") << QStringList{"--furigana=yes"} << "off" << false;
+        QTest::newRow("a value of neither, kept on") << QStringList{"--furigana"} << "on" << true;
+    }
+    void furiganaByTheOptionOrAsKept() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, kept);
+        QFETCH(bool, on);
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath("velmora.conf"), QSettings::IniFormat);
+        if (!kept.isEmpty()) settings.setValue("furigana", kept);
+        QCOMPARE(chooseFurigana(QStringList{"velmora"} + arguments, settings), on);
+        QCOMPARE(settings.value("furigana").toString(), kept);  // the option is not kept
+        keepFurigana(!on, settings);
+        QCOMPARE(chooseFurigana({"velmora"}, settings), !on);
     }
 
     // Each language in turn, and back to Japanese: the captions and names are the catalogue's,
@@ -282,6 +311,143 @@ class LanguageTest : public QObject {
             kArtifacts + QStringLiteral("/languages-dpr%1/").arg(qApp->devicePixelRatio());
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(w.grab().save(dir + kCatalogues[size_t(language)].tag + ".png"));
+    }
+
+    // ふりがな on: every caption with kanji has its readings, each a band of kana ink in the
+    // control's colour above its run of kanji; the caption's own pixels are those that it has with
+    // ふりがな off, wherever its control now stands, and no reading reaches another's caption or
+    // gamen. Off again, the window has every pixel that it had.
+    void furiganaDrawsEachReadingAboveItsKanji() {
+        MainWindow w;
+        QVERIFY(shown(w));
+        click(w, QString::fromUtf8("ＤＥ"));  // some captions greyed, some not
+        const QImage off = w.grab().toImage();
+        std::map<Control, QRect> offLines;
+        for (const ControlDesign& d : design::kControls)
+            if (design::ruby(d.id).count) offLines[d.id] = w.captionPlace(d.id);
+        QCOMPARE(offLines.size(), size_t(16));
+
+        w.setFurigana(true);
+        QCoreApplication::processEvents();
+        const QImage on = w.grab().toImage();
+        const qreal dpr = on.devicePixelRatio();
+        const auto device = [dpr](const QRect& r) {
+            return QRect(QPoint(qRound(r.left() * dpr), qRound(r.top() * dpr)),
+                         QSize(qRound(r.width() * dpr), qRound(r.height() * dpr)));
+        };
+        const QRect gamen = device(w.gamen()->geometry());
+        std::map<Control, int> readingsOf;
+        for (const MainWindow::Reading& r : w.readings()) {
+            ++readingsOf[r.control];
+            const QRect line = w.captionPlace(r.control);
+            const QString what = QString::fromUtf8(design::control(r.control).name) + " " + r.text;
+            QVERIFY2(r.place.bottom() < line.top(), qPrintable(what + ": not above its caption"));
+            // The band's middle stands over its caption.
+            QVERIFY2(r.place.center().x() > line.left() && r.place.center().x() < line.right(),
+                     qPrintable(what));
+            // Kana ink in the caption's colour fills part of the band, and none of it is over gamen
+            // or another control's caption.
+            const QRect band = device(r.place);
+            QVERIFY2(!band.intersects(gamen), qPrintable(what + ": over gamen"));
+            for (const auto& [other, otherLine] : offLines)
+                if (other != r.control)
+                    QVERIFY2(!band.intersects(device(w.captionPlace(other))),
+                             qPrintable(what + ": over another caption"));
+            QWidget* widget = control(w, QString::fromUtf8(design::caption(r.control)));
+            if (!widget)
+                for (QLabel* label : w.findChildren<QLabel*>())
+                    if (label->text() == QString::fromUtf8(design::caption(r.control)))
+                        widget = label;
+            QVERIFY2(widget, qPrintable(what));
+            const QPalette::ColorRole role = design::control(r.control).kind == ControlKind::Button
+                                                 ? QPalette::ButtonText
+                                                 : QPalette::WindowText;
+            const QColor ink = widget->palette().color(
+                widget->isEnabled() ? QPalette::Normal : QPalette::Disabled, role);
+            // Ink: nearer the caption's colour than the band's ground, its commonest colour.
+            std::map<QRgb, int> colours;
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = band.left(); x <= band.right(); ++x) ++colours[on.pixel(x, y)];
+            const QColor ground(
+                std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                })->first);
+            const auto distance = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue());
+            };
+            int inked = 0;
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = band.left(); x <= band.right(); ++x) {
+                    const QColor c = on.pixelColor(x, y);
+                    inked += distance(c, ink) < distance(c, ground) ? 1 : 0;
+                }
+            // (け, at 6 pixels a reading, has two.)
+            QVERIFY2(inked >= qRound(2 * dpr * dpr), qPrintable(what + ": no kana ink"));
+        }
+        for (const auto& [id, offLine] : offLines) {
+            const Ruby ruby = design::ruby(id);
+            int runs = 0;
+            for (size_t i = 0; i < ruby.count; ++i) runs += *ruby.runs[i].reading ? 1 : 0;
+            const QString name = QString::fromUtf8(design::control(id).name);
+            QCOMPARE(readingsOf[id], runs);
+            // The caption's own pixels, untouched, where its control now stands.
+            const QRect was = device(offLine), now = device(w.captionPlace(id));
+            QCOMPARE(now.size(), was.size());
+            QVERIFY2(on.copy(now) == off.copy(was), qPrintable(name + ": its caption is covered"));
+        }
+
+        w.setFurigana(false);
+        QCoreApplication::processEvents();
+        QVERIFY(w.readings().empty());
+        QVERIFY2(w.grab().toImage() == off, "ふりがな off is the window as it was");
+    }
+
+    // The panel's rows: each language named in itself, chosen by pointer; ふりがな a switch. Each
+    // choice is told, to be kept.
+    void thePanelChoosesTheLanguageAndFurigana() {
+        MainWindow w;
+        QVERIFY(shown(w));
+        std::vector<Language> told;
+        std::vector<bool> switched;
+        w.languageChosen = [&](Language l) { told.push_back(l); };
+        w.furiganaChosen = [&](bool on) { switched.push_back(on); };
+        QButtonGroup* languages = w.viewPanel()->group(1);
+        QCOMPARE(languages->buttons().size(), int(kLanguageCount) - 1);
+        for (size_t l = 0; l + 1 < kLanguageCount; ++l)
+            QCOMPARE(languages->button(int(l))->text(),
+                     QString::fromUtf8(text(Text::LanguageName, static_cast<Language>(l))));
+        QCOMPARE(languages->checkedId(), 0);
+        QTest::mouseClick(languages->button(int(Language::vi)), Qt::LeftButton);
+        QCOMPARE(w.language(), Language::vi);
+        QCOMPARE(told, std::vector<Language>{Language::vi});
+        QVERIFY(
+            control(w, QString::fromUtf8(design::caption(Control::InitialScreen, Language::vi))));
+        QAbstractButton* furigana = w.viewPanel()->group(2)->button(0);
+        QCOMPARE(furigana->text(), QString::fromUtf8("ふりがな"));
+        QTest::mouseClick(furigana, Qt::LeftButton);
+        QVERIFY(w.furigana());
+        QVERIFY(w.readings().empty());  // none in Vietnamese
+        QTest::mouseClick(languages->button(int(Language::ja)), Qt::LeftButton);
+        QCOMPARE(w.readings().size(), size_t(18));
+        QTest::mouseClick(furigana, Qt::LeftButton);
+        QVERIFY(!w.furigana() && w.readings().empty());
+        QCOMPARE(switched, (std::vector<bool>{true, false}));
+        QCOMPARE(told, (std::vector<Language>{Language::vi, Language::ja}));
+    }
+
+    // In another language the captions have no readings, and the controls their design places.
+    void furiganaLeavesOtherLanguagesAsTheyAre() {
+        MainWindow w;
+        QVERIFY(shown(w));
+        w.setLanguage(Language::en);
+        const QImage off = w.grab().toImage();
+        w.setFurigana(true);
+        QCoreApplication::processEvents();
+        QVERIFY(w.readings().empty());
+        QVERIFY(w.grab().toImage() == off);
+        w.setLanguage(Language::ja);
+        QCOMPARE(w.readings().size(), size_t(18));
     }
 
   private:

@@ -79,7 +79,7 @@ class StormTest : public QObject {
                 if (pick(0, 3) == 0) gamen->setFocus(Qt::TabFocusReason);
                 QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
                 if (qobject_cast<QAbstractButton*>(to) &&
-                    static_cast<QAbstractButton*>(to)->text() == QString::fromUtf8("終了") &&
+                    static_cast<QAbstractButton*>(to)->text() == quit(window) &&
                     (key == Qt::Key_Space || key == Qt::Key_Return))
                     continue;
                 QTest::keyClick(to, key, modifiers);
@@ -87,7 +87,7 @@ class StormTest : public QObject {
             } else if (kind < 88) {
                 // Any control, enabled or not; a disabled one does nothing.
                 QAbstractButton* b = controls[pick(0, int(controls.size()) - 1)];
-                if (b->text() == QString::fromUtf8("終了")) continue;
+                if (b->text() == quit(window)) continue;
                 QTest::mouseClick(b, Qt::LeftButton);
                 event = "click " + b->text();
             } else if (kind < 93) {
@@ -130,10 +130,19 @@ class StormTest : public QObject {
     }
 
   private:
+    // 終了's caption in the window's language now.
+    static QString quit(const MainWindow& w) {
+        return QString::fromUtf8(design::caption(Control::Quit, w.language()));
+    }
+
     static bool controlsShowTheModel(MainWindow& w) {
         const Form1& f = w.form();
-        auto* check1 = qobject_cast<QCheckBox*>(control(w, QString::fromUtf8("長さ１")));
-        auto* check2 = qobject_cast<QCheckBox*>(control(w, QString::fromUtf8("長さ２")));
+        // In the language that the storm may have chosen in the 表示 panel.
+        const auto caption = [&w](Control id) {
+            return QString::fromUtf8(design::caption(id, w.language()));
+        };
+        auto* check1 = qobject_cast<QCheckBox*>(control(w, caption(Control::Lengths1)));
+        auto* check2 = qobject_cast<QCheckBox*>(control(w, caption(Control::Lengths2)));
         if (check1->isEnabled() != f.Check1.Enabled ||
             check1->isChecked() != (f.Check1.Value() == 1))
             return false;
@@ -143,9 +152,9 @@ class StormTest : public QObject {
         const QList<QRadioButton*> pens = w.findChildren<QRadioButton*>();
         for (QRadioButton* r : pens)
             if (r->isEnabled() != (f.state.memoMode == 1)) return false;
-        return control(w, QString::fromUtf8("ＤＦ"))->isEnabled() == f.Command3.Enabled &&
-               control(w, QString::fromUtf8("Hint2"))->isEnabled() == f.Command7.Enabled &&
-               control(w, QString::fromUtf8("コピーを消去"))->isEnabled() == f.Command4.Enabled;
+        return control(w, caption(Control::DF))->isEnabled() == f.Command3.Enabled &&
+               control(w, caption(Control::Hint2))->isEnabled() == f.Command7.Enabled &&
+               control(w, caption(Control::EraseCopy))->isEnabled() == f.Command4.Enabled;
     }
 
     std::unique_ptr<QPointingDevice> touchScreen_{QTest::createTouchDevice()};

@@ -19,14 +19,15 @@ def entry(key, msgid, msgstr):
 
 
 class Catalogues(unittest.TestCase):
-    def build(self, spoil=None):
-        """Runs the tool over copies of the catalogues, `spoil` applied to en.po's text."""
+    def build(self, spoil=None, spoiled_name='en'):
+        """Runs the tool over copies of the catalogues, `spoil` applied to the text of one of them,
+        en.po unless told."""
         with tempfile.TemporaryDirectory() as folder:
             folder = pathlib.Path(folder)
             paths = []
             for name in CATALOGUES:
                 text = (TOP / 'po' / f'{name}.po').read_text(encoding='utf-8')
-                if spoil and name == 'en':
+                if spoil and name == spoiled_name:
                     spoiled = spoil(text)
                     self.assertNotEqual(spoiled, text, 'the case spoils nothing')
                     text = spoiled
@@ -71,6 +72,28 @@ class Catalogues(unittest.TestCase):
                 self.assertNotEqual(run.returncode, 0)
                 self.assertIn(said, run.stderr)
                 self.assertIsNone(header, 'nothing is made from a faulty catalogue')
+
+    def test_the_readings_of_the_source(self):
+        run, header = self.build()
+        self.assertIn('{"初期", "しょき"},\n    {"画面", "がめん"},', header)
+        self.assertIn('{"長", "なが"},\n    {"さ１", ""},', header)
+        heading = 'msgid "相似と比"\nmsgstr "相似《そうじ》と比《ひ》"'
+        cases = [
+            ('a reading of another text', lambda t: t.replace(heading, 'msgid "相似と比"\nmsgstr "相似《そうじ》の比《ひ》"'),
+             'ja.po: Heading: "相似《そうじ》の比《ひ》" without its readings is not "相似と比"'),
+            ('a kanji left without its reading', lambda t: t.replace(heading, 'msgid "相似と比"\nmsgstr "相似《そうじ》と比"'),
+             'ja.po: Heading: "相似《そうじ》と比" leaves a kanji without its reading'),
+            ('an open 《', lambda t: t.replace(heading, 'msgid "相似と比"\nmsgstr "相似《そうじと比"'),
+             'ja.po: Heading: 《 without 》'),
+            ('a reading over no kanji', lambda t: t.replace(heading, 'msgid "相似と比"\nmsgstr "相似《そうじ》と《と》比《ひ》"'),
+             'ja.po: Heading: a reading without its kanji'),
+        ]
+        for what, spoil, said in cases:
+            with self.subTest(what):
+                run, header = self.build(spoil, 'ja')
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(said, run.stderr)
+                self.assertIsNone(header)
 
     def test_every_catalogue_says_its_translation_is_a_first_draft(self):
         for name in CATALOGUES[1:]:

@@ -171,7 +171,9 @@ function missingGlyphs(page) {
       return ctx.getImageData(0, 0, 48, 48).data.join();
     };
     const none = drawn('\u{10FFFD}');
-    const captions = [...document.querySelectorAll('#stage [data-control]')].map((el) => el.textContent);
+    // (表示's own caption: its panel, in the system's face, names each language in itself.)
+    const captions = [...document.querySelectorAll('#stage [data-control]')]
+      .map((el) => (el.matches('.view') ? el.querySelector(':scope > button') : el).textContent);
     const characters = [...new Set(captions.join('').replace(/\s/gu, ''))];
     return characters.filter((ch) => drawn(ch) === none).join('');
   });
