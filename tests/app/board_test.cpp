@@ -315,7 +315,8 @@ class BoardTest : public QObject {
         });
         watch.start(10);
         if (byKeys) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // Past the language's row and ふりがな, the settings below the colours.
+            for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), row);
             QTest::keyClick(row, Qt::Key_Space);
         } else {

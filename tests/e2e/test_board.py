@@ -163,7 +163,8 @@ def keys_from_the_panel(session):
     session.click_rect(VIEW)
     open_panel(session)
     panel = panels(session)
-    keys(session, 'Tab')
+    for _ in range(3):  # past the language's row and ふりがな
+        keys(session, 'Tab')
     keys(session, 'space')
     listed = session.x('xdotool', 'search', '--sync', '--onlyvisible', '--name', '^キーの使い方$')
     if set(panels(session)) != {int(w) for w in listed.split()}:

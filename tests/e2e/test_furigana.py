@@ -115,11 +115,12 @@ def main():
         raise AssertionError('ふりがな is not kept: %s' % kept(folder))
     with harness.Session(args.program, folder, **screen) as session:
         session.expect('kept-after-restart', readings(True))
-        # By pointer: 表示, then ふりがな, the panel's last row.
+        # By pointer: 表示, then ふりがな, the row below the languages, about 381 pixels below the
+        # panel's top (キーの使い方 follows it).
         session.click_rect(VIEW)
         left, top, width, height = panel(session)
         session.x('xdotool', 'mousemove', str(left + 20 * session.scale),
-                  str(top + height - 14 * session.scale), 'click', '1')
+                  str(top + 381 * session.scale), 'click', '1')
         session.expect('off-by-pointer', readings(False))
     with harness.Session(args.program, folder, **screen) as session:
         session.expect('off-kept', readings(False))

@@ -274,7 +274,8 @@ for (const engine of enginesToRun(['chromium', 'firefox'])) {
       await page.focus('[data-control="view"] > button');
       await page.keyboard.press('Enter');
       assert.deepEqual(await state(), { list: false, panel: true, focused: DESIGN.profiles[0].name }, 'the panel open on the chosen profile');
-      await page.keyboard.press('Tab');
+      // Past the language's row and ふりがな, the settings below the colours.
+      for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
       assert.deepEqual(await state(), { list: false, panel: true, focused: DESIGN.keyGuide.title }, 'Tab comes to キーの使い方');
       await lesson.shot('the-panel-with-its-command');
       await page.keyboard.press('Enter');
@@ -282,7 +283,7 @@ for (const engine of enginesToRun(['chromium', 'firefox'])) {
       await page.keyboard.press('Escape');
       assert.deepEqual(await state(), { list: false, panel: false, focused: '表示' }, 'Escape: the focus back on 表示');
       await page.keyboard.press(' ');
-      await page.keyboard.press('Tab');
+      for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
       await page.keyboard.press(' ');
       assert.deepEqual(await state(), { list: true, panel: false, focused: DESIGN.keyGuide.close }, 'by Space');
       await page.keyboard.press('Escape');
