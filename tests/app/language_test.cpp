@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,16 @@ using namespace velmora;
 using namespace velmora::testing;
 
 const QString kArtifacts = QStringLiteral(VELMORA_LANGUAGE_ARTIFACTS);
+
+// The 言語 row names each language in itself, whatever the window's language.
+const QStringList kLanguageNames = {QString::fromUtf8("日本語"),
+                                    QString::fromUtf8("English"),
+                                    QString::fromUtf8("Português (Brasil)"),
+                                    QString::fromUtf8("简体中文"),
+                                    QString::fromUtf8("Filipino"),
+                                    QString::fromUtf8("Tiếng Việt"),
+                                    QString::fromUtf8("Español"),
+                                    QString::fromUtf8("한국어")};
 
 // The languages whose every caption's characters the embedded face holds today: Hangul and some
 // of the Chinese and Vietnamese letters wait for a face of their own.
@@ -194,6 +205,16 @@ class LanguageTest : public QObject {
                 panel << b->text();
             for (const ProfileDesign& p : design::kProfiles)
                 QVERIFY2(panel.contains(words(p.name)), qPrintable(tag + ": " + words(p.name)));
+            // The rows' names are the language's; the languages keep their own names.
+            QStringList rows;
+            for (const QGroupBox* b : w.viewPanel()->findChildren<QGroupBox*>()) rows << b->title();
+            QCOMPARE(rows, (QStringList{words(Text::Colours), words(Text::LanguageRow)}));
+            QCOMPARE(w.viewPanel()->group(2)->button(0)->text(), words(Text::FuriganaRow));
+            QCOMPARE(w.viewPanel()->group(2)->button(0)->accessibleName(),
+                     words(Text::FuriganaRow));
+            QStringList names;
+            for (QAbstractButton* b : w.viewPanel()->group(1)->buttons()) names << b->text();
+            QCOMPARE(names, kLanguageNames);
             QAccessibleInterface* gamen = QAccessible::queryAccessibleInterface(w.gamen());
             QCOMPARE(gamen->text(QAccessible::Name),
                      QString::fromUtf8(design::accessibleName(Control::gamen, language)));
@@ -424,7 +445,7 @@ class LanguageTest : public QObject {
         QVERIFY(
             control(w, QString::fromUtf8(design::caption(Control::InitialScreen, Language::vi))));
         QAbstractButton* furigana = w.viewPanel()->group(2)->button(0);
-        QCOMPARE(furigana->text(), QString::fromUtf8("ふりがな"));
+        QCOMPARE(furigana->text(), QString::fromUtf8(text(Text::FuriganaRow, Language::vi)));
         QTest::mouseClick(furigana, Qt::LeftButton);
         QVERIFY(w.furigana());
         QVERIFY(w.readings().empty());  // none in Vietnamese

@@ -37,8 +37,12 @@ async function shown(page) {
     const button = document.querySelector('[data-control="view"] > button');
     const panel = document.querySelector('.view-panel');
     const view = { caption: button.textContent, described: document.getElementById(button.getAttribute('aria-describedby')).textContent,
-      panel: panel.getAttribute('aria-label'), row: panel.querySelector('.view-title').textContent,
-      choices: [...panel.querySelectorAll('label.view-choice')].map((l) => l.textContent) };
+      panel: panel.getAttribute('aria-label'), row: panel.querySelector('.view-title').textContent };
+    // The rows of the colours and of the languages, then the switch of ふりがな.
+    const [colours, languages] = panel.querySelectorAll('[role="radiogroup"]');
+    const choices = (row) => [...row.querySelectorAll('label.view-choice')].map((l) => l.textContent);
+    Object.assign(view, { choices: choices(colours), languageRow: languages.querySelector('.view-title').textContent,
+      languages: choices(languages), furigana: panel.querySelector('.view-switch').textContent });
     return {
       lang: document.documentElement.lang, title: document.title, controls, board, view,
       figure: canvas.getAttribute('aria-label'),
@@ -52,6 +56,9 @@ async function shown(page) {
     };
   });
 }
+
+// The 言語 row names each language in itself, whatever the page's language.
+const LANGUAGE_NAMES = ['日本語', 'English', 'Português (Brasil)', '简体中文', 'Filipino', 'Tiếng Việt', 'Español', '한국어'];
 
 // A catalogue's text with its number or name in the place of "{}".
 const filled = (text, value) => text.replaceAll('{}', value);
@@ -76,7 +83,8 @@ function expected(design, language) {
     close: t.KeyGuideClose,
   };
   const view = { caption: t.View, described: `${t.Colours}${t.ChoiceSeparator}${t.ProfileStandard}`, panel: t.View,
-    row: t.Colours, choices: [t.ProfileStandard, t.ProfileColourVision, t.ProfileProjector] };
+    row: t.Colours, choices: [t.ProfileStandard, t.ProfileColourVision, t.ProfileProjector],
+    languageRow: t.LanguageRow, languages: LANGUAGE_NAMES, furigana: t.FuriganaRow };
   return { lang: language.tag, title: t.Heading, controls, board: design.board.map((c) => t[c.text]), view,
     figure: t.Figure, description: t.Triangle, keys };
 }
