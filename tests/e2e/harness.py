@@ -133,6 +133,13 @@ def artifact_dir(args, session):
     return path
 
 
+def fresh_artifact_dir(args, session):
+    """artifact_dir(), with none of the settings that a former run of the session kept."""
+    path = artifact_dir(args, session)
+    shutil.rmtree(os.path.join(path, 'config'), ignore_errors=True)
+    return path
+
+
 class Xvfb:
     """A virtual X server on a display that it picks itself."""
 

@@ -3,7 +3,6 @@ captions' kanji by the command-line option, by keys and by pointer in the 表示
 restart, and the language chosen there by keys, kept too."""
 
 import os
-import shutil
 import time
 
 import harness
@@ -59,12 +58,6 @@ def readings(shown):
     return [Readings(c, shown) for c in WATCHED]
 
 
-def fresh_folder(args, name):
-    folder = harness.artifact_dir(args, name)
-    shutil.rmtree(os.path.join(folder, 'config'), ignore_errors=True)
-    return folder
-
-
 def key(session, *keys):
     session.x('xdotool', 'key', '--delay', '60', *keys)
 
@@ -95,7 +88,7 @@ def main():
     screen = dict(screen=args.screen, scale=args.scale)
 
     # By the option, for this start alone.
-    folder = fresh_folder(args, 'option')
+    folder = harness.fresh_artifact_dir(args, 'option')
     with harness.Session(args.program, folder, args=['--furigana=on'], **screen) as session:
         session.expect('by-the-option', readings(True))
     with harness.Session(args.program, folder, **screen) as session:
@@ -103,7 +96,7 @@ def main():
 
     # By keys: Tab passes the controls to 表示, Space opens the panel on the colours; Tab twice
     # to ふりがな, Space switches it on. Kept over a restart.
-    folder = fresh_folder(args, 'keys')
+    folder = harness.fresh_artifact_dir(args, 'keys')
     with harness.Session(args.program, folder, **screen) as session:
         session.expect('off', readings(False))
         key(session, *['Tab'] * 6, 'space')

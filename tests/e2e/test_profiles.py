@@ -5,7 +5,6 @@ keys and by pointer, kept over a restart."""
 
 import math
 import os
-import shutil
 import time
 
 import figure
@@ -156,13 +155,6 @@ def board_probe(key):
     return [xscreen.colour_at('the board of %s' % key, ox + 60, oy + 600, board, 0, radius=0)]
 
 
-def fresh_folder(args, name):
-    """A session's folder, with none of the settings that a former run kept."""
-    folder = harness.artifact_dir(args, name)
-    shutil.rmtree(os.path.join(folder, 'config'), ignore_errors=True)
-    return folder
-
-
 def key(session, *keys):
     session.x('xdotool', 'key', '--delay', '40', *keys)
 
@@ -173,7 +165,7 @@ def main():
 
     # Each profile from the command line, the whole figure measured.
     for profile in PROFILES:
-        folder = fresh_folder(args, profile)
+        folder = harness.fresh_artifact_dir(args, profile)
         with harness.Session(args.program, folder, args=['--colors=' + profile],
                              profile=profile, **screen) as session:
             full_figure(session)
@@ -193,7 +185,7 @@ def main():
     # By keys alone: from 初期画面 Tab passes 終了, メモ, ＤＥ and the board's two pictures to 表示;
     # Space opens the panel, Down chooses, Escape closes. Kept over a restart; the option wins over
     # it and is not kept.
-    folder = fresh_folder(args, 'keys')
+    folder = harness.fresh_artifact_dir(args, 'keys')
     with harness.Session(args.program, folder, **screen) as session:
         key(session, *['Tab'] * 6, 'space')
         panel = open_panel(session)
@@ -216,7 +208,7 @@ def main():
         session.expect('unknown-option-left-aside', board_probe('colour-vision'))
 
     # By pointer: a click on 表示, a click on the last choice of the panel.
-    folder = fresh_folder(args, 'pointer')
+    folder = harness.fresh_artifact_dir(args, 'pointer')
     with harness.Session(args.program, folder, **screen) as session:
         session.click_rect(VIEW)
         left, top, width, height = open_panel(session)
